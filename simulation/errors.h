@@ -1,0 +1,52 @@
+// Errors that reach the user.
+//
+// Every failure of the program is an exception whose message is the exact
+// text the user sees (the window's error dialog and the command-line
+// companion add nothing but a final period). The runtime's texts are
+// English; the program's own checks speak German.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// Base of all errors the program reports; `what()` is the message.
+class Exception : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A negative size for an array (`RunCount` or `AlbumSize`).
+class ERangeError : public Exception {
+public:
+    ERangeError() : Exception("Range check error") {}
+};
+
+// Storage that cannot be had.
+class EOutOfMemory : public Exception {
+public:
+    EOutOfMemory() : Exception("Out of memory") {}
+};
+
+// 0 / 0 in floating point: an error, never a not-a-number result.
+class EInvalidOp : public Exception {
+public:
+    EInvalidOp() : Exception("Invalid floating point operation") {}
+};
+
+// x / 0 with x not 0 in floating point: an error, never an infinite result.
+class EZeroDivide : public Exception {
+public:
+    EZeroDivide() : Exception("Floating point division by zero") {}
+};
+
+// A packet size that can never complete a run.
+class EPacketSizeError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A text that is not a whole number in one of the accepted forms.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};

@@ -1,0 +1,105 @@
+#include "random_source.h"
+
+#include "tick_counter.h"
+
+#include <utility>
+
+namespace {
+
+constexpr std::uint32_t N = TRandomSource::StateSize;
+constexpr std::uint32_t M = 397;
+constexpr std::uint32_t MatrixA = 0x9908b0dfU;
+constexpr std::uint32_t UpperMask = 0x80000000U;
+constexpr std::uint32_t LowerMask = 0x7fffffffU;
+
+inline std::uint32_t Twist(std::uint32_t current, std::uint32_t next, std::uint32_t far)
+{
+    const std::uint32_t y = (current & UpperMask) | (next & LowerMask);
+    return far ^ (y >> 1) ^ ((0U - (y & 1U)) & MatrixA);
+}
+
+// The block loops are written without data-dependent branches so that the
+// compiler vectorises them. On x86-64 with GNU ifunc support an AVX2 clone
+// is chosen at run time when the processor has it; the baseline build stays
+// portable to every x86-64 processor.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__) \
+    && !defined(__SANITIZE_ADDRESS__)
+#define SAMMELBILDER_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define SAMMELBILDER_CLONES
+#endif
+
+SAMMELBILDER_CLONES
+void GenerateAndTemper(std::uint32_t* __restrict words, std::uint32_t* __restrict out)
+{
+    // words[i + M] is read before it is rewritten in the first loop; in the
+    // second, words[i + M - N] lies N - M = 227 words back, further than any
+    // vector is wide.
+    for (std::uint32_t i = 0; i < N - M; ++i)
+        words[i] = Twist(words[i], words[i + 1], words[i + M]);
+    for (std::uint32_t i = N - M; i < N - 1; ++i)
+        words[i] = Twist(words[i], words[i + 1], words[i + M - N]);
+    words[N - 1] = Twist(words[N - 1], words[0], words[M - 1]);
+
+    for (std::uint32_t i = 0; i < N; ++i) {
+        std::uint32_t y = words[i];
+        y ^= y >> 11;
+        y ^= (y << 7) & 0x9d2c5680U;
+        y ^= (y << 15) & 0xefc60000U;
+        y ^= y >> 18;
+        out[i] = y;
+    }
+}
+
+} // namespace
+
+TRandomSource::TRandomSource() : TickSource_(PlatformTickCount) {}
+
+TRandomSource::TRandomSource(TTickSource tickSource) : TickSource_(std::move(tickSource)) {}
+
+void TRandomSource::SetTickSource(TTickSource tickSource)
+{
+    TickSource_ = std::move(tickSource);
+}
+
+void TRandomSource::SeedFromClock()
+{
+    Seed_ = TickSource_();
+}
+
+std::uint32_t TRandomSource::NextWordSlow()
+{
+    std::uint32_t p = Index_++;
+    if (Seed_ != SeedMark_ || p >= Unseeded) {
+        Initialise(Seed_);
+        Seed_ = ~Seed_;
+        SeedMark_ = Seed_;
+        p = StateSize;
+    }
+    if (p == StateSize) {
+        GenerateBlock();
+        p = 0;
+        Index_ = 1;
+    }
+    return Block_[p];
+}
+
+void TRandomSource::Initialise(std::uint32_t seed)
+{
+    Words_[0] = seed;
+    for (std::uint32_t i = 1; i < N; ++i) {
+        const std::uint32_t previous = Words_[i - 1];
+        Words_[i] = 1812433253U * (previous ^ (previous >> 30)) + i;
+    }
+}
+
+void TRandomSource::GenerateBlock()
+{
+    GenerateAndTemper(Words_.data(), Block_.data());
+}
+
+TRandomSource& ProcessRandomSource()
+{
+    static TRandomSource source;
+    return source;
+}
