@@ -27,14 +27,21 @@ std::int64_t DrawsOf(std::int32_t album, std::int32_t runs)
     auto& slot = cached[album == 980 ? 0 : 1][runs == RunCount ? 0 : 1];
     if (slot == 0) {
         // Count by replaying: the outputs consumed equal the position of the
-        // next output in the standard sequence.
+        // next outputs in the standard sequence (three in a row, so that a
+        // chance repeat of one 32-bit word cannot mislead).
         TRandomSource source(FixedTick(Seed));
         RunSimulation({album, PacketSize, runs}, nullptr, source);
-        const std::uint32_t next = source.NextWord();
+        const std::uint32_t next[3] = {source.NextWord(), source.NextWord(), source.NextWord()};
         std::mt19937 reference(Seed);
+        auto output = [&reference] { return static_cast<std::uint32_t>(reference()); };
+        std::uint32_t window[3] = {output(), output(), output()};
         std::int64_t position = 0;
-        while (reference() != next)
+        while (window[0] != next[0] || window[1] != next[1] || window[2] != next[2]) {
+            window[0] = window[1];
+            window[1] = window[2];
+            window[2] = output();
             ++position;
+        }
         slot = position;
     }
     return slot;
