@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -223,10 +226,6 @@ TEST(Simulation, NestedComputationSharesTheGenerator)
     }
 }
 
-} // namespace
-
-namespace {
-
 TEST(Simulation, ErrorInProgressStepLeavesTheSharedGeneratorWhereTheInnerLeftIt)
 {
     auto throwingRun = [](auto simulate, TRandomSource& source) {
@@ -248,6 +247,35 @@ TEST(Simulation, ErrorInProgressStepLeavesTheSharedGeneratorWhereTheInnerLeftIt)
     const auto literal = [](const TSimulationInput& input, const TProgressStep& step,
                             TRandomSource& random) { return LiteralSimulation(input, step, random); };
     EXPECT_EQ(throwingRun(fast, fastSource), throwingRun(literal, literalSource));
+}
+
+// Runs `input` with at most 1 GiB of address space; exits 0 when the call
+// fails with "Out of memory".
+[[noreturn]] void RunWithLittleMemory(TSimulationInput input)
+{
+    const rlim_t limit = rlim_t{1} << 30;
+    const rlimit bound{limit, limit};
+    setrlimit(RLIMIT_AS, &bound);
+    TRandomSource source(FixedTick(1));
+    try {
+        RunSimulation(input, nullptr, source);
+    } catch (const EOutOfMemory& error) {
+        std::_Exit(std::string(error.what()) == "Out of memory" ? 0 : 2);
+    } catch (...) {
+        std::_Exit(3);
+    }
+    std::_Exit(1);
+}
+
+TEST(SimulationDeathTest, StorageThatCannotBeHadIsOutOfMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // 8 GiB of histogram slots; 16 GiB of album bookkeeping.
+    EXPECT_EXIT(RunWithLittleMemory({1, 1, 2147483647}), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(RunWithLittleMemory({2147483647, 1, 0}), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
