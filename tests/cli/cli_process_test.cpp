@@ -80,12 +80,11 @@ TEST(CliProcess, UnwritableOutputIsAnError)
     EXPECT_EQ(outcome.Err, "Die Ausgabe konnte nicht geschrieben werden.\n");
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-TEST(CliProcess, DISABLED_StorageThatCannotBeHadIsOutOfMemory)
-#else
 TEST(CliProcess, StorageThatCannotBeHadIsOutOfMemory)
-#endif
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
     // A histogram of 2^31 - 1 slots needs 8 GiB; the child may have 1 GiB.
     const TOutcome outcome = RunProgram("--runs 2147483647", "ulimit -v 1048576; ");
     EXPECT_EQ(outcome.Status, 1);
