@@ -16,6 +16,10 @@ namespace {
 constexpr double NegligibleMass = 1e-24;
 // The computation ends once less than this is still on its way.
 constexpr double RemainingMassLimit = 1e-15;
+// Row entries kept at once (1 GiB). A huge packet out of a huge album has
+// rows as wide as the range of live states, and their square would exhaust
+// the machine; beyond this the computation ends with "Out of memory".
+constexpr std::size_t MaxRowEntries = std::size_t{1} << 27;
 
 // From one state: the probabilities of JLo, JLo + 1, ... new pictures in the
 // next packet, split into the entries that stay below the goal and those that
@@ -91,13 +95,21 @@ public:
         const std::int64_t end = Base_ + static_cast<std::int64_t>(Rows_.size());
         if (lo >= end) {
             Rows_.clear();
+            Entries_ = 0;
             Base_ = lo;
         } else if (lo - Base_ > static_cast<std::int64_t>(Rows_.size()) / 2) {
-            Rows_.erase(Rows_.begin(), Rows_.begin() + (lo - Base_));
+            const auto released = Rows_.begin() + (lo - Base_);
+            for (auto row = Rows_.begin(); row != released; ++row)
+                Entries_ -= row->P.size();
+            Rows_.erase(Rows_.begin(), released);
             Base_ = lo;
         }
-        for (std::int64_t k = Base_ + static_cast<std::int64_t>(Rows_.size()); k < hi; ++k)
+        for (std::int64_t k = Base_ + static_cast<std::int64_t>(Rows_.size()); k < hi; ++k) {
             Rows_.push_back(MakeRow(Album_, Packet_, k, Goal_));
+            Entries_ += Rows_.back().P.size();
+            if (Entries_ > MaxRowEntries)
+                throw EOutOfMemory();
+        }
     }
 
     const TRow& operator[](std::int64_t k) const
@@ -111,6 +123,7 @@ private:
     std::int64_t Goal_;
     std::int64_t Base_ = 0;
     std::vector<TRow> Rows_;
+    std::size_t Entries_ = 0;
 };
 
 void CheckInput(const TExactInput& input)

@@ -78,5 +78,7 @@ private:
 
 // Checks the input like the simulation ("Range check error" for a negative
 // album, then the packet-size rules), then `Owned` and `OrderLast`
-// (ECountError); "Out of memory" when storage cannot be had.
+// (ECountError); "Out of memory" when storage cannot be had, or when the
+// transition rows kept at once would pass 1 GiB (a packet of many millions
+// of pictures out of an album of many millions).
 TExactLaw ComputeExactLaw(const TExactInput& input);

@@ -224,4 +224,16 @@ TEST(ExactLaw, RefusesWhatTheSimulationRefusesAndCountsOutsideTheAlbum)
     }
 }
 
+TEST(ExactLaw, HugePacketsOfAHugeAlbumStopAtTheMemoryBudget)
+{
+    // Every live state needs a row about as wide as the range of live
+    // states; without a budget this would take all the machine's memory.
+    try {
+        ComputeExactLaw({2000000000, 1000000000, 0, 0});
+        ADD_FAILURE() << "no error";
+    } catch (const EOutOfMemory& error) {
+        EXPECT_STREQ(error.what(), "Out of memory");
+    }
+}
+
 } // namespace
