@@ -29,15 +29,6 @@ void Resize(Vector& vector, std::size_t size)
     }
 }
 
-void CheckPacketSize(const TSimulationInput& input)
-{
-    if (input.AlbumSize >= 1 && input.PacketSize <= 0)
-        throw EPacketSizeError("Eine Tüte muss mindestens ein Bild enthalten");
-    if (input.PacketSize > input.AlbumSize)
-        throw EPacketSizeError("Eine Tüte kann höchstens " + std::to_string(input.AlbumSize)
-                               + " Bilder enthalten");
-}
-
 // Counts a finished run; grows the histogram for a run longer than it holds.
 void Tally(TSimulationResult& result, std::int32_t packetCount)
 {
@@ -53,6 +44,15 @@ void Tally(TSimulationResult& result, std::int32_t packetCount)
 }
 
 } // namespace
+
+void CheckPacketSize(const TSimulationInput& input)
+{
+    if (input.AlbumSize >= 1 && input.PacketSize <= 0)
+        throw EPacketSizeError("Eine Tüte muss mindestens ein Bild enthalten");
+    if (input.PacketSize > input.AlbumSize)
+        throw EPacketSizeError("Eine Tüte kann höchstens " + std::to_string(input.AlbumSize)
+                               + " Bilder enthalten");
+}
 
 TSimulationResult RunSimulation(const TSimulationInput& input, const TProgressStep& progress)
 {

@@ -26,6 +26,13 @@
 #include "random_source.h"
 #include "simulation_types.h"
 
+// The packet-size rules on their own: EPacketSizeError "Eine Tüte muss
+// mindestens ein Bild enthalten" for an album of pictures with empty packets,
+// then "Eine Tüte kann höchstens %d Bilder enthalten" for a packet larger than
+// the album. `RunCount` is not looked at. For callers that compute from the
+// same input without simulating.
+void CheckPacketSize(const TSimulationInput& input);
+
 // Draws from the process-wide generator.
 TSimulationResult RunSimulation(const TSimulationInput& input, const TProgressStep& progress);
 

@@ -1,0 +1,42 @@
+// RunCli: the command-line companion as a function of its arguments and
+// streams, so that tests run it in-process.
+//
+//   sammelbilder-cli [simulate] [--album N] [--packet N] [--runs N]
+//                    [--seed S] [--format text|csv|json]
+//   sammelbilder-cli exact [--album N] [--packet N] [--owned M]
+//                    [--order-last N] [--within T]... [--format text|csv|json]
+//
+// Without a subcommand, simulate runs. Exit status:
+// - 0: the results are on standard output (also for --help and --version);
+// - 1: an error of the computation (conversion, range, memory, packet size,
+//   zero runs): its message with a final period on standard error, nothing
+//   on standard output;
+// - 2: a wrong option or a missing value: what is wrong and the usage on
+//   standard error, nothing on standard output.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+inline constexpr int ExitSuccess = 0;
+inline constexpr int ExitFailure = 1;
+inline constexpr int ExitUsage = 2;
+
+struct TCliContext {
+    std::ostream& Out;
+    std::ostream& Err;
+    // Show the run number on standard error while simulating.
+    bool ErrIsTerminal = false;
+    // The tick reading that seeds a simulation without --seed.
+    std::function<std::uint32_t()> TickSource;
+};
+
+// `args` without the program name.
+int RunCli(std::vector<std::string> args, const TCliContext& context);
+
+// The error dialog's form of a message: a period appended unless it is empty
+// or already ends with one.
+std::string WithFinalPeriod(std::string message);

@@ -1,0 +1,36 @@
+#include "decimal_text.h"
+
+#include <cmath>
+#include <string>
+
+std::string DecimalText(double value, int decimals)
+{
+    double scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    // std::round rounds halves away from zero.
+    const double scaled = std::round(std::fabs(value) * scale);
+    std::string digits = std::to_string(static_cast<unsigned long long>(scaled));
+    const auto fraction = static_cast<std::size_t>(decimals);
+    if (digits.size() <= fraction)
+        digits.insert(0, fraction + 1 - digits.size(), '0');
+    std::string text;
+    if (value < 0 && scaled != 0)
+        text.push_back('-');
+    text.append(digits, 0, digits.size() - fraction);
+    if (fraction > 0) {
+        text.push_back(',');
+        text.append(digits, digits.size() - fraction, fraction);
+    }
+    return text;
+}
+
+std::string PercentText(double probability, double complement)
+{
+    const std::string text = DecimalText(probability * 100, 2);
+    if (text == "0,00" && probability > 0)
+        return "unter 0,01 %";
+    if (text == "100,00" && complement > 0)
+        return "über 99,99 %";
+    return text + " %";
+}

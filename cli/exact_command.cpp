@@ -1,0 +1,125 @@
+#include "exact_command.h"
+
+#include "decimal_text.h"
+#include "exact_law.h"
+#include "read_field.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace {
+
+using nlohmann::ordered_json;
+
+// The certainties of the "Mit ... % Wahrscheinlichkeit reichen" lines.
+constexpr std::pair<double, const char*> Certainties[] = {
+    {0.90, "90"},
+    {0.95, "95"},
+    {0.99, "99"},
+};
+
+// The CSV distribution ends at this quantile.
+constexpr double CsvEnd = 0.9999;
+
+std::string Packets(std::int64_t t)
+{
+    return std::to_string(t) + " Tüten";
+}
+
+// The shortest text that reads back as the same double, with a point.
+std::string MachineNumber(double value)
+{
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, end);
+}
+
+std::string Text(const TExactInput& input, const TExactLaw& law,
+                 const std::vector<std::int32_t>& within)
+{
+    const std::string goal = input.OrderLast == 0
+                                 ? "bis Album voll"
+                                 : "bis höchstens " + std::to_string(input.OrderLast)
+                                       + " Bilder fehlen";
+    std::string text;
+    text += "Im Mittel " + DecimalText(law.Mean(), 2) + " Tüten " + goal + '\n';
+    text += "Standardabweichung: " + DecimalText(law.StandardDeviation(), 2) + " Tüten\n";
+    text += "Häufigster Wert: " + Packets(law.ModePackets()) + '\n';
+    text += "Median: " + Packets(law.Median()) + '\n';
+    for (const auto& [certainty, percent] : Certainties) {
+        text += std::string("Mit ") + percent + " % Wahrscheinlichkeit reichen "
+                + Packets(law.Quantile(certainty)) + '\n';
+    }
+    for (const std::int32_t t : within) {
+        text += Packets(t) + " reichen mit "
+                + PercentText(law.Cumulative(t), law.Survival(t)) + " Wahrscheinlichkeit\n";
+    }
+    return text;
+}
+
+std::string Csv(const TExactLaw& law)
+{
+    std::string text = "packets,probability,cumulative\n";
+    std::int64_t first = 0;
+    while (law.Probability(first) == 0 && first < law.Horizon())
+        ++first;
+    const std::int64_t last = law.Quantile(CsvEnd);
+    for (std::int64_t t = first; t <= last; ++t) {
+        text += std::to_string(t) + ',' + MachineNumber(law.Probability(t)) + ','
+                + MachineNumber(law.Cumulative(t)) + '\n';
+    }
+    return text;
+}
+
+std::string Json(const TExactInput& input, const TExactLaw& law,
+                 const std::vector<std::int32_t>& within)
+{
+    ordered_json quantiles = ordered_json::array();
+    for (const auto& [certainty, percent] : Certainties)
+        quantiles.push_back({{"Probability", certainty}, {"Packets", law.Quantile(certainty)}});
+    ordered_json withinList = ordered_json::array();
+    for (const std::int32_t t : within)
+        withinList.push_back({{"Packets", t}, {"Probability", law.Cumulative(t)}});
+    const ordered_json object = {
+        {"AlbumSize", input.AlbumSize},
+        {"PacketSize", input.PacketSize},
+        {"Owned", input.Owned},
+        {"OrderLast", input.OrderLast},
+        {"Mean", law.Mean()},
+        {"StandardDeviation", law.StandardDeviation()},
+        {"ModePackets", law.ModePackets()},
+        {"Median", law.Median()},
+        {"Quantiles", quantiles},
+        {"Within", withinList},
+    };
+    return object.dump() + '\n';
+}
+
+} // namespace
+
+std::string ExactCommand(const TExactOptions& options)
+{
+    TExactInput input;
+    input.AlbumSize = ReadField(options.Album);
+    input.PacketSize = ReadField(options.Packet);
+    input.Owned = ReadField(options.Owned);
+    input.OrderLast = ReadField(options.OrderLast);
+    std::vector<std::int32_t> within;
+    for (const auto& text : options.Within)
+        within.push_back(ReadField(text));
+
+    const TExactLaw law = ComputeExactLaw(input);
+    switch (options.Format) {
+    case TOutputFormat::Csv:
+        return Csv(law);
+    case TOutputFormat::Json:
+        return Json(input, law, within);
+    case TOutputFormat::Text:
+        break;
+    }
+    return Text(input, law, within);
+}

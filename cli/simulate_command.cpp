@@ -1,0 +1,79 @@
+#include "simulate_command.h"
+
+#include "memo_lines.h"
+#include "random_source.h"
+#include "read_field.h"
+#include "report.h"
+#include "simulation.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+
+namespace {
+
+std::string Lines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const auto& line : lines)
+        text += line + '\n';
+    return text;
+}
+
+std::string Csv(const TSimulationResult& result)
+{
+    std::string text = "packets,runs\n";
+    for (std::size_t n = 0; n < result.Histogram.size(); ++n) {
+        if (result.Histogram[n] > 0)
+            text += std::to_string(n) + ',' + std::to_string(result.Histogram[n]) + '\n';
+    }
+    return text;
+}
+
+std::string Json(const TSimulationInput& input, std::uint32_t seed,
+                 const TSimulationResult& result)
+{
+    nlohmann::ordered_json histogram = nlohmann::ordered_json::array();
+    for (std::size_t n = 0; n < result.Histogram.size(); ++n) {
+        if (result.Histogram[n] > 0)
+            histogram.push_back({n, result.Histogram[n]});
+    }
+    const nlohmann::ordered_json object = {
+        {"AlbumSize", input.AlbumSize},
+        {"PacketSize", input.PacketSize},
+        {"RunCount", input.RunCount},
+        {"Seed", seed},
+        {"Histogram", histogram},
+        // The report has checked that there was at least one run.
+        {"Mean", static_cast<double>(result.TotalPackets) / input.RunCount},
+        {"ModePackets", result.ModePackets},
+        {"ModeCount", result.ModeCount},
+    };
+    return object.dump() + '\n';
+}
+
+} // namespace
+
+std::string SimulateCommand(const TSimulateOptions& options, const TProgressStep& progress)
+{
+    TSimulationInput input;
+    input.AlbumSize = ReadField(options.Album);
+    input.PacketSize = ReadField(options.Packet);
+    input.RunCount = ReadField(options.Runs);
+
+    // The seed takes the place of the tick counter's reading.
+    TRandomSource random([seed = options.Seed] { return seed; });
+    const TSimulationResult result = RunSimulation(input, progress, random);
+    TStringListMemo memo;
+    WriteReport(memo, input, result);
+
+    switch (options.Format) {
+    case TOutputFormat::Csv:
+        return Csv(result);
+    case TOutputFormat::Json:
+        return Json(input, options.Seed, result);
+    case TOutputFormat::Text:
+        break;
+    }
+    return Lines(memo.Lines);
+}
