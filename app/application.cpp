@@ -53,7 +53,9 @@ TApplication::~TApplication() = default;
 
 TApplication& TApplication::Instance()
 {
-    return *static_cast<TApplication*>(QCoreApplication::instance());
+    auto* const application = qobject_cast<TApplication*>(QCoreApplication::instance());
+    Q_ASSERT(application != nullptr);
+    return *application;
 }
 
 void TApplication::SetErrorPresenter(std::unique_ptr<TErrorPresenter> presenter)
