@@ -123,7 +123,7 @@ TEST_F(Window, ResizingGrowsTheMemoAndTheChartOnly)
 {
     const QRect album = Form->BilderproAlbum->geometry();
     Form->resize(800, 700);
-    QTRY_COMPARE_WITH_TIMEOUT(Form->GroupBox2->width(), 800, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->GroupBox2->width() == 800; }));
     EXPECT_EQ(Form->GroupBox2->height(), 168);
     EXPECT_EQ(Form->GroupBox1->width(), 241);
     EXPECT_EQ(Form->erg->geometry().right(), Form->GroupBox2->contentsRect().right());
