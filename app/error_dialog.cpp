@@ -6,11 +6,8 @@ TErrorDialog ErrorDialogFor(const QString& title, const QString& message)
     QString sentence = message;
     if (!sentence.isEmpty() && !sentence.endsWith(u'.'))
         sentence += u'.';
-    return {
-        title,
-        sentence + lineBreak + lineBreak + QStringLiteral("Press OK to ignore and risk data corruption.")
-            + lineBreak + QStringLiteral("Press Abort to kill the program."),
-        QStringLiteral("&OK"),
-        QStringLiteral("Abort"),
-    };
+    const QString text = sentence + lineBreak + lineBreak
+                         + QStringLiteral("Press OK to ignore and risk data corruption.") + lineBreak
+                         + QStringLiteral("Press Abort to kill the program.");
+    return {title, text, QStringLiteral("&OK"), QStringLiteral("Abort")};
 }

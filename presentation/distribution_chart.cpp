@@ -65,9 +65,12 @@ void ConfigureDistributionChart(QChart& chart)
     QValueAxis* const horizontal = MakeAxis(chart, Qt::AlignBottom);
     QValueAxis* const vertical = MakeAxis(chart, Qt::AlignLeft);
 
+    // Zooming and panning move the points; the lines follow.
     auto* dropLines = new TDropLines(chart);
-    for (QValueAxis* axis : {horizontal, vertical})
-        QObject::connect(axis, &QValueAxis::rangeChanged, dropLines, [dropLines] { dropLines->update(); });
+    for (QValueAxis* axis : {horizontal, vertical}) {
+        QObject::connect(axis, &QValueAxis::rangeChanged, dropLines,
+                         [dropLines] { dropLines->update(); });
+    }
 }
 
 void ShowDistribution(QChart& chart, const TSimulationResult& result)
