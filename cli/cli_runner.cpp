@@ -106,13 +106,6 @@ void AddFormatOption(CLI::App& command, std::string& format)
 
 } // namespace
 
-std::string WithFinalPeriod(std::string message)
-{
-    if (!message.empty() && message.back() != '.')
-        message += '.';
-    return message;
-}
-
 int RunCli(std::vector<std::string> args, const TCliContext& context)
 {
     CLI::App app("How many packets of collectible pictures fill an album: a Monte Carlo "

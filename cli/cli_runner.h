@@ -36,7 +36,3 @@ struct TCliContext {
 
 // `args` without the program name.
 int RunCli(std::vector<std::string> args, const TCliContext& context);
-
-// The error dialog's form of a message: a period appended unless it is empty
-// or already ends with one.
-std::string WithFinalPeriod(std::string message);

@@ -9,6 +9,15 @@
 #include <stdexcept>
 #include <string>
 
+// A message as the user reads it: with a period appended unless it is empty
+// or already ends with one.
+inline std::string WithFinalPeriod(std::string message)
+{
+    if (!message.empty() && message.back() != '.')
+        message += '.';
+    return message;
+}
+
 // Base of all errors the program reports; `what()` is the message.
 class Exception : public std::runtime_error {
 public:

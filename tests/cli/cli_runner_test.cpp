@@ -1,4 +1,5 @@
 #include "cli_runner.h"
+#include "errors.h"
 #include "fixed_tick.h"
 #include "memo_lines.h"
 #include "report.h"

@@ -1,0 +1,106 @@
+#include "application.h"
+
+#include "message_box_presenter.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <new>
+#include <utility>
+
+namespace {
+
+QString MessageOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(std::move(error));
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Out of memory");
+    } catch (const std::exception& exception) {
+        return QString::fromUtf8(exception.what());
+    } catch (...) {
+        return QStringLiteral("Unknown exception");
+    }
+}
+
+[[noreturn]] void AbortProgram()
+{
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+} // namespace
+
+QString ApplicationTitle(const QString& path)
+{
+    return QFileInfo(path).completeBaseName();
+}
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv), Presenter_(std::make_unique<TMessageBoxPresenter>())
+{
+    const QStringList arguments = QCoreApplication::arguments();
+    Title_ = ApplicationTitle(arguments.isEmpty() ? QCoreApplication::applicationFilePath()
+                                                  : arguments.first());
+}
+
+TApplication::~TApplication() = default;
+
+TApplication& TApplication::Instance()
+{
+    auto* const application = qobject_cast<TApplication*>(QCoreApplication::instance());
+    Q_ASSERT(application != nullptr);
+    return *application;
+}
+
+void TApplication::SetErrorPresenter(std::unique_ptr<TErrorPresenter> presenter)
+{
+    Presenter_ = std::move(presenter);
+}
+
+void TApplication::HandleException(std::exception_ptr error) noexcept
+{
+    if (Terminated_)
+        return;
+    try {
+        const TErrorDialog dialog = ErrorDialogFor(Title_, MessageOf(std::move(error)));
+        if (Presenter_->Present(dialog) == TErrorChoice::Abort)
+            AbortProgram();
+    } catch (...) {
+        // Showing the error failed as well (memory is gone); the window
+        // goes on as the command left it.
+    }
+}
+
+void TApplication::Terminate()
+{
+    Terminated_ = true;
+    if (BusyCount_ == 0)
+        QCoreApplication::exit(0);
+}
+
+TApplication::TBusy::TBusy()
+{
+    ++Instance().BusyCount_;
+}
+
+TApplication::TBusy::~TBusy()
+{
+    TApplication& application = Instance();
+    if (--application.BusyCount_ == 0 && application.Terminated_)
+        QCoreApplication::exit(0);
+}
+
+void RunCommand(const std::function<void()>& command) noexcept
+{
+    try {
+        command();
+    } catch (...) {
+        TApplication::Instance().HandleException(std::current_exception());
+    }
+}

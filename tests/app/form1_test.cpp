@@ -1,0 +1,359 @@
+#include "fixed_tick.h"
+#include "memo_lines.h"
+#include "random_source.h"
+#include "report.h"
+#include "simulation.h"
+#include "window_test_support.h"
+
+#include <QAreaSeries>
+#include <QChart>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPointer>
+#include <QTest>
+#include <QValueAxis>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Points = QList<QPointF>;
+
+const QStringList WorkedExampleReport = {
+    "3 Tüten: 2 mal",
+    "4 Tüten: 1 mal",
+    "5 Tüten: 3 mal",
+    "6 Tüten: 3 mal",
+    "7 Tüten: 1 mal",
+    "8 Tüten: 1 mal",
+    "11 Tüten: 1 mal",
+    "",
+    "5 Bilder pro Album",
+    "2 Bilder pro Tüte",
+    "12 Simulationsdurchgänge",
+    "",
+    "Im Mittel 6 Tüten bis Album voll",
+    "Häufigster Wert: 5 Tüten (3-mal)",
+};
+
+const Points WorkedExamplePoints = {{3, 2}, {4, 1}, {5, 3}, {6, 3}, {7, 1}, {8, 1}, {11, 1}};
+
+QStringList ReportLines(const TSimulationInput& input, const TSimulationResult& result)
+{
+    TStringListMemo memo;
+    WriteReport(memo, input, result);
+    QStringList lines;
+    for (const std::string& line : memo.Lines)
+        lines.append(QString::fromStdString(line));
+    return lines;
+}
+
+double SumOfCounts(const Points& points)
+{
+    double sum = 0;
+    for (const QPointF& point : points)
+        sum += point.y();
+    return sum;
+}
+
+// ---- Start-up and form -------------------------------------------------
+
+using Window = TWindowTest;
+
+TEST_F(Window, StartsWithTheDesignedContent)
+{
+    EXPECT_EQ(Form->windowTitle(), "Form1");
+    EXPECT_EQ(Form->BilderproAlbum->text(), "980");
+    EXPECT_EQ(Form->BilderproTuete->text(), "7");
+    EXPECT_EQ(Form->Simulationen->text(), "10000");
+    EXPECT_EQ(Memo(), QStringList{"erg"});
+    EXPECT_TRUE(Chart().series().isEmpty());
+    EXPECT_EQ(AxisRange(Chart(), Qt::Horizontal), (TAxisRange{-1, 1}));
+    EXPECT_EQ(AxisRange(Chart(), Qt::Vertical), (TAxisRange{-1, 1}));
+
+    EXPECT_EQ(Form->GroupBox1->title(), "Eingaben");
+    EXPECT_EQ(Form->GroupBox2->title(), "");
+    EXPECT_EQ(Form->Label1->text(), "Bilder pro Album");
+    EXPECT_EQ(Form->Label2->text(), "Bilder pro Tüte");
+    EXPECT_EQ(Form->Label3->text(), "Simulationen");
+    EXPECT_EQ(Form->Button1->text(), "Berechnen");
+    EXPECT_EQ(Form->Button2->text(), "Schließen");
+
+    for (const QLineEdit* field : {Form->BilderproAlbum, Form->BilderproTuete, Form->Simulationen}) {
+        EXPECT_TRUE(field->alignment() & Qt::AlignRight) << field->objectName().toStdString();
+        EXPECT_FALSE(field->isReadOnly());
+    }
+    // The memo wraps, scrolls vertically, can be edited and has the menu
+    // colour.
+    EXPECT_EQ(Form->erg->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(Form->erg->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_FALSE(Form->erg->isReadOnly());
+    EXPECT_EQ(Form->erg->palette().color(QPalette::Base),
+              QApplication::palette("QMenu").color(QPalette::Window));
+}
+
+TEST_F(Window, HasTheDesignedGeometryAt96Dpi)
+{
+    EXPECT_EQ(Form->pos(), QPoint(200, 100));
+    EXPECT_EQ(Form->size(), QSize(540, 538));
+    EXPECT_EQ(Form->GroupBox2->geometry(), QRect(0, 0, 540, 168));
+    EXPECT_EQ(Form->Chart1->geometry(), QRect(0, 168, 540, 370));
+    EXPECT_EQ(Form->GroupBox1->width(), 241);
+    EXPECT_EQ(Form->erg->geometry().left(), Form->GroupBox1->geometry().right() + 1);
+
+    const struct {
+        const QWidget* Control;
+        QRect Geometry;
+    } controls[] = {
+        {Form->BilderproAlbum, {128, 8, 80, 23}}, {Form->BilderproTuete, {128, 40, 80, 23}},
+        {Form->Simulationen, {130, 72, 80, 23}},  {Form->Button1, {17, 104, 75, 25}},
+        {Form->Button2, {144, 104, 75, 25}},
+    };
+    for (const auto& [control, geometry] : controls)
+        EXPECT_EQ(control->geometry(), geometry) << control->objectName().toStdString();
+    // Labels take the size of their text; only their place is fixed.
+    EXPECT_EQ(Form->Label1->pos(), QPoint(14, 12));
+    EXPECT_EQ(Form->Label2->pos(), QPoint(14, 44));
+    EXPECT_EQ(Form->Label3->pos(), QPoint(16, 76));
+}
+
+TEST_F(Window, ResizingGrowsTheMemoAndTheChartOnly)
+{
+    const QRect album = Form->BilderproAlbum->geometry();
+    Form->resize(800, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->GroupBox2->width() == 800; }));
+    EXPECT_EQ(Form->GroupBox2->height(), 168);
+    EXPECT_EQ(Form->GroupBox1->width(), 241);
+    EXPECT_EQ(Form->erg->geometry().right(), Form->GroupBox2->contentsRect().right());
+    EXPECT_EQ(Form->Chart1->geometry(), QRect(0, 168, 800, 532));
+    EXPECT_EQ(Form->BilderproAlbum->geometry(), album);
+}
+
+TEST_F(Window, TabVisitsFieldsButtonsThenMemo)
+{
+    QApplication::setActiveWindow(Form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    Form->BilderproAlbum->setFocus();
+    const QWidget* const expected[] = {Form->BilderproTuete, Form->Simulationen, Form->Button1,
+                                       Form->Button2,        Form->erg,          Form->BilderproAlbum};
+    for (const QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+}
+
+// ---- The Compute command -------------------------------------------------
+
+TEST_F(Window, WorkedExampleFillsMemoAndChart)
+{
+    Compute("5", "2", "12");
+    EXPECT_EQ(Memo(), WorkedExampleReport);
+    EXPECT_TRUE(Form->erg->toPlainText().endsWith(u'\n'));
+    EXPECT_EQ(ChartPoints(Chart()), WorkedExamplePoints);
+    EXPECT_EQ(AxisRange(Chart(), Qt::Horizontal), (TAxisRange{3, 11}));
+    EXPECT_EQ(AxisRange(Chart(), Qt::Vertical), (TAxisRange{1, 3}));
+    EXPECT_EQ(Form->windowTitle(), "Form1") << "fewer than 1000 runs leave the title";
+    EXPECT_TRUE(Dialogs.empty());
+}
+
+TEST_F(Window, FieldTextsInEveryAcceptedFormReachTheComputation)
+{
+    // Blanks before, a sign, leading zeros and a base prefix all count.
+    Compute(" +5", "$2", "0012");
+    EXPECT_EQ(Memo(), WorkedExampleReport);
+}
+
+TEST_F(Window, TitleShowsTheLastThousandthRun)
+{
+    const struct {
+        const char* Runs;
+        const char* Title;
+    } cases[] = {
+        {"999", "Form1"},
+        {"1000", "Durchlauf Nr. 1000"},
+        {"2500", "Durchlauf Nr. 2000"},
+        {"10000", "Durchlauf Nr. 10000"},
+        // A later computation of fewer runs leaves the title as it is.
+        {"999", "Durchlauf Nr. 10000"},
+    };
+    for (const auto& [runs, title] : cases) {
+        Compute("5", "2", runs);
+        EXPECT_EQ(Form->windowTitle(), title) << runs << " runs";
+    }
+    EXPECT_TRUE(Dialogs.empty());
+}
+
+TEST_F(Window, ProgressStepsHandleWaitingEventsEveryThousandRuns)
+{
+    struct TSeen {
+        bool Ran = false;
+        QString Title;
+        QStringList Memo;
+    };
+    for (const char* runs : {"999", "2000"}) {
+        TSeen seen;
+        SetFields("5", "2", runs);
+        RunLater([&] { seen = {true, Form->windowTitle(), Memo()}; });
+        ClickCompute();
+        if (QString(runs) == "999") {
+            EXPECT_FALSE(seen.Ran) << "no progress step, no event handled";
+        } else {
+            ASSERT_TRUE(seen.Ran);
+            EXPECT_EQ(seen.Title, "Durchlauf Nr. 1000") << "handled right after the title was set";
+            EXPECT_EQ(seen.Memo, QStringList{}) << "the memo is empty while the simulation runs";
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(Window, NextComputationReplacesReportAndChart)
+{
+    Compute("5", "2", "12");
+    const QPointer<QAbstractSeries> first = Chart().series().value(0);
+    ASSERT_FALSE(first.isNull());
+
+    Compute("1", "1", "3");
+    EXPECT_EQ(Memo(), (QStringList{"1 Tüten: 3 mal", "", "1 Bilder pro Album", "1 Bilder pro Tüte",
+                                   "3 Simulationsdurchgänge", "",
+                                   "Im Mittel 1 Tüten bis Album voll",
+                                   "Häufigster Wert: 1 Tüten (3-mal)"}));
+    EXPECT_TRUE(first.isNull()) << "the old series is destroyed";
+    EXPECT_EQ(ChartPoints(Chart()), (Points{{1, 3}}));
+    EXPECT_EQ(AxisRange(Chart(), Qt::Horizontal), (TAxisRange{0, 2}));
+    EXPECT_EQ(AxisRange(Chart(), Qt::Vertical), (TAxisRange{2, 4}));
+}
+
+TEST_F(Window, TextTypedIntoTheMemoIsGoneOnceTheReportIsWritten)
+{
+    SetFields("5", "2", "1000");
+    RunLater([&] {
+        Form->erg->setFocus();
+        QTest::keyClicks(Form->erg, "typed meanwhile");
+    });
+    ClickCompute();
+    const QStringList memo = Memo();
+    EXPECT_EQ(memo.size(), 7 + ChartPoints(Chart()).size());
+    EXPECT_FALSE(Form->erg->toPlainText().contains("typed meanwhile"));
+}
+
+// ---- Nesting -------------------------------------------------------------
+
+TEST_F(Window, ComputeInsideAProgressStepRunsWhollyAndTheFirstResultRemains)
+{
+    ProcessRandomSource().SetTickSource(TickSequence({1111, 2222}));
+    // What the core does for the same nesting on a generator of its own.
+    TRandomSource model(TickSequence({1111, 2222}));
+    TSimulationResult innerModel;
+    const TSimulationResult outerModel = RunSimulation(
+        {5, 2, 2000},
+        [&](std::int32_t run) {
+            if (run == 1000)
+                innerModel = RunSimulation({5, 2, 1000}, nullptr, model);
+        },
+        model);
+
+    struct {
+        QStringList Memo;
+        Points Chart;
+        QString Title;
+    } inner;
+    SetFields("5", "2", "2000");
+    RunLater([&] {
+        Form->Simulationen->setText("1000");
+        ClickCompute();
+        inner = {Memo(), ChartPoints(Chart()), Form->windowTitle()};
+    });
+    ClickCompute();
+
+    EXPECT_EQ(inner.Memo, ReportLines({5, 2, 1000}, innerModel));
+    EXPECT_EQ(SumOfCounts(inner.Chart), 1000);
+    EXPECT_EQ(inner.Title, "Durchlauf Nr. 1000");
+
+    EXPECT_EQ(Memo(), ReportLines({5, 2, 2000}, outerModel)) << "its own input and numbers";
+    EXPECT_EQ(SumOfCounts(ChartPoints(Chart())), 2000);
+    EXPECT_EQ(Chart().series().size(), 1);
+    EXPECT_EQ(Form->windowTitle(), "Durchlauf Nr. 2000");
+    EXPECT_EQ(Form->Simulationen->text(), "1000") << "fields change only by the user";
+    EXPECT_TRUE(Dialogs.empty());
+}
+
+// ---- Keys ----------------------------------------------------------------
+
+class WindowKeys : public TWindowTest {
+protected:
+    void SetUp() override
+    {
+        TWindowTest::SetUp();
+        QApplication::setActiveWindow(Form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        SetFields("5", "2", "12");
+    }
+
+    void PressIn(QWidget* control, Qt::Key key)
+    {
+        control->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        QTest::keyClick(control, key);
+    }
+};
+
+TEST_F(WindowKeys, EnterInAFieldOrOnBerechnenComputes)
+{
+    for (QWidget* control : {static_cast<QWidget*>(Form->BilderproAlbum),
+                             static_cast<QWidget*>(Form->BilderproTuete),
+                             static_cast<QWidget*>(Form->Simulationen),
+                             static_cast<QWidget*>(Form->Button1)}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            Form->erg->setPlainText("erg");
+            PressIn(control, key);
+            EXPECT_EQ(Memo(), WorkedExampleReport) << control->objectName().toStdString();
+        }
+    }
+    EXPECT_TRUE(Dialogs.empty());
+}
+
+TEST_F(WindowKeys, EnterInTheMemoStartsANewLineOnly)
+{
+    Form->erg->moveCursor(QTextCursor::End);
+    PressIn(Form->erg, Qt::Key_Return);
+    EXPECT_EQ(Form->erg->toPlainText(), "erg\n");
+    EXPECT_TRUE(Chart().series().isEmpty());
+}
+
+TEST_F(WindowKeys, EscapeDoesNothing)
+{
+    for (QWidget* control :
+         {static_cast<QWidget*>(Form->BilderproAlbum), static_cast<QWidget*>(Form->BilderproTuete),
+          static_cast<QWidget*>(Form->Simulationen), static_cast<QWidget*>(Form->Button1),
+          static_cast<QWidget*>(Form->Button2), static_cast<QWidget*>(Form->erg)}) {
+        PressIn(control, Qt::Key_Escape);
+        EXPECT_TRUE(Form->isVisible()) << control->objectName().toStdString();
+    }
+    EXPECT_FALSE(TApplication::Instance().Terminated());
+    EXPECT_EQ(Memo(), QStringList{"erg"});
+    EXPECT_TRUE(Chart().series().isEmpty());
+    EXPECT_TRUE(Dialogs.empty());
+}
+
+TEST_F(WindowKeys, FieldsTakeOnlyDigitsWhenTypedButPastedTextWhole)
+{
+    QLineEdit* const field = Form->BilderproAlbum;
+    field->clear();
+    field->setFocus();
+    QTest::keyClicks(field, "1a -2.b3 x+");
+    EXPECT_EQ(field->text(), "123");
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->text(), "12");
+
+    QGuiApplication::clipboard()->setText("1 000");
+    field->clear();
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "1 000");
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_EQ(Dialogs.size(), 1u);
+    EXPECT_EQ(Dialogs[0].Text, ExpectedDialogText("\"1 000\" is an invalid integer."));
+}
+
+} // namespace

@@ -1,0 +1,22 @@
+// A shown chart control with the distribution chart's configuration, and
+// the pixel positions of chart values in it.
+#pragma once
+
+#include "chart_view.h"
+
+#include <QChart>
+#include <QRect>
+
+#include <memory>
+
+class TShownChart {
+public:
+    TShownChart();
+
+    QChart& Chart() const { return *View->chart(); }
+    // Viewport pixel of a value of the chart's only series.
+    QPoint PixelOf(QPointF value) const;
+    QRect PlotArea() const;
+
+    std::unique_ptr<TChartView> View;
+};
