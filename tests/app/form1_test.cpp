@@ -4,6 +4,7 @@
 #include "report.h"
 #include "simulation.h"
 #include "window_test_support.h"
+#include "worked_example.h"
 
 #include <QAreaSeries>
 #include <QChart>
@@ -21,22 +22,12 @@ namespace {
 
 using Points = QList<QPointF>;
 
-const QStringList WorkedExampleReport = {
-    "3 Tüten: 2 mal",
-    "4 Tüten: 1 mal",
-    "5 Tüten: 3 mal",
-    "6 Tüten: 3 mal",
-    "7 Tüten: 1 mal",
-    "8 Tüten: 1 mal",
-    "11 Tüten: 1 mal",
-    "",
-    "5 Bilder pro Album",
-    "2 Bilder pro Tüte",
-    "12 Simulationsdurchgänge",
-    "",
-    "Im Mittel 6 Tüten bis Album voll",
-    "Häufigster Wert: 5 Tüten (3-mal)",
-};
+const QStringList WorkedExampleLines = [] {
+    QStringList lines;
+    for (const auto& line : WorkedExampleReport)
+        lines << QString::fromStdString(line);
+    return lines;
+}();
 
 const Points WorkedExamplePoints = {{3, 2}, {4, 1}, {5, 3}, {6, 3}, {7, 1}, {8, 1}, {11, 1}};
 
@@ -149,7 +140,7 @@ TEST_F(Window, TabVisitsFieldsButtonsThenMemo)
 TEST_F(Window, WorkedExampleFillsMemoAndChart)
 {
     Compute("5", "2", "12");
-    EXPECT_EQ(Memo(), WorkedExampleReport);
+    EXPECT_EQ(Memo(), WorkedExampleLines);
     EXPECT_TRUE(Form->erg->toPlainText().endsWith(u'\n'));
     EXPECT_EQ(ChartPoints(Chart()), WorkedExamplePoints);
     EXPECT_EQ(AxisRange(Chart(), Qt::Horizontal), (TAxisRange{3, 11}));
@@ -162,7 +153,7 @@ TEST_F(Window, FieldTextsInEveryAcceptedFormReachTheComputation)
 {
     // Blanks before, a sign, leading zeros and a base prefix all count.
     Compute(" +5", "$2", "0012");
-    EXPECT_EQ(Memo(), WorkedExampleReport);
+    EXPECT_EQ(Memo(), WorkedExampleLines);
 }
 
 TEST_F(Window, TitleShowsTheLastThousandthRun)
@@ -308,7 +299,7 @@ TEST_F(WindowKeys, EnterInAFieldOrOnBerechnenComputes)
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
             Form->erg->setPlainText("erg");
             PressIn(control, key);
-            EXPECT_EQ(Memo(), WorkedExampleReport) << control->objectName().toStdString();
+            EXPECT_EQ(Memo(), WorkedExampleLines) << control->objectName().toStdString();
         }
     }
     EXPECT_TRUE(Dialogs.empty());

@@ -4,6 +4,7 @@
 #include "memo_lines.h"
 #include "report.h"
 #include "simulation.h"
+#include "worked_example.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -55,22 +56,7 @@ std::string WindowReport(const TSimulationInput& input, std::uint32_t seed)
 
 const Args WorkedExample = {"--seed", "5489", "--album", "5", "--packet", "2", "--runs", "12"};
 
-const std::string WorkedExampleReport = Joined({
-    "3 Tüten: 2 mal",
-    "4 Tüten: 1 mal",
-    "5 Tüten: 3 mal",
-    "6 Tüten: 3 mal",
-    "7 Tüten: 1 mal",
-    "8 Tüten: 1 mal",
-    "11 Tüten: 1 mal",
-    "",
-    "5 Bilder pro Album",
-    "2 Bilder pro Tüte",
-    "12 Simulationsdurchgänge",
-    "",
-    "Im Mittel 6 Tüten bis Album voll",
-    "Häufigster Wert: 5 Tüten (3-mal)",
-});
+const std::string WorkedExampleText = Joined(WorkedExampleReport);
 
 // The worked example with the value of `option` replaced by `text`.
 Args WorkedExampleWith(const std::string& option, const std::string& text)
@@ -87,12 +73,12 @@ TEST(CliSimulate, WorkedExamplePrintsTheReport)
 {
     const TOutcome outcome = RunCliWith(WorkedExample);
     EXPECT_EQ(outcome.Status, ExitSuccess);
-    EXPECT_EQ(outcome.Out, WorkedExampleReport);
+    EXPECT_EQ(outcome.Out, WorkedExampleText);
     EXPECT_EQ(outcome.Err, "");
 
     Args explicitCommand = WorkedExample;
     explicitCommand.insert(explicitCommand.begin(), "simulate");
-    EXPECT_EQ(RunCliWith(explicitCommand).Out, WorkedExampleReport) << "simulate is the default";
+    EXPECT_EQ(RunCliWith(explicitCommand).Out, WorkedExampleText) << "simulate is the default";
 }
 
 TEST(CliSimulate, OutputIsTheWindowsReportForTheSameSeed)
@@ -144,7 +130,7 @@ TEST(CliSimulate, NumbersAreReadLikeTheWindowsFields)
         for (const auto& text : texts) {
             const TOutcome outcome = RunCliWith(WorkedExampleWith(option, text));
             EXPECT_EQ(outcome.Status, ExitSuccess) << option << " \"" << text << '"';
-            EXPECT_EQ(outcome.Out, WorkedExampleReport) << option << " \"" << text << '"';
+            EXPECT_EQ(outcome.Out, WorkedExampleText) << option << " \"" << text << '"';
         }
     }
 
@@ -216,7 +202,7 @@ TEST(CliSimulate, SeedIsAPlainDecimalNumberOf32Bits)
     EXPECT_EQ(zero.Status, ExitSuccess);
     EXPECT_EQ(largest.Status, ExitSuccess);
     EXPECT_NE(zero.Out, largest.Out);
-    EXPECT_EQ(RunCliWith(WorkedExampleWith("--seed", "0005489")).Out, WorkedExampleReport);
+    EXPECT_EQ(RunCliWith(WorkedExampleWith("--seed", "0005489")).Out, WorkedExampleText);
     for (const std::string text : {"-1", "+1", " 1", "1 ", "4294967296", "0x10", "$10", "", "1e3"})
         EXPECT_EQ(RunCliWith(WorkedExampleWith("--seed", text)).Status, ExitUsage) << '"' << text << '"';
 }

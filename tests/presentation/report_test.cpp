@@ -1,6 +1,7 @@
 #include "errors.h"
 #include "memo_lines.h"
 #include "report.h"
+#include "worked_example.h"
 
 #include <gtest/gtest.h>
 
@@ -15,23 +16,8 @@ TEST(Report, WorkedExample)
 {
     TStringListMemo memo;
     memo.Lines = {"erg"};
-    WriteReport(memo, {5, 2, 12}, {{0, 0, 0, 2, 1, 3, 3, 1, 1, 0, 0, 1}, 69, 5, 3});
-    EXPECT_EQ(memo.Lines, (Lines{
-                              "3 Tüten: 2 mal",
-                              "4 Tüten: 1 mal",
-                              "5 Tüten: 3 mal",
-                              "6 Tüten: 3 mal",
-                              "7 Tüten: 1 mal",
-                              "8 Tüten: 1 mal",
-                              "11 Tüten: 1 mal",
-                              "",
-                              "5 Bilder pro Album",
-                              "2 Bilder pro Tüte",
-                              "12 Simulationsdurchgänge",
-                              "",
-                              "Im Mittel 6 Tüten bis Album voll",
-                              "Häufigster Wert: 5 Tüten (3-mal)",
-                          }));
+    WriteReport(memo, WorkedExampleInput, WorkedExampleResult);
+    EXPECT_EQ(memo.Lines, WorkedExampleReport);
 }
 
 TEST(Report, InputsAndModeAsGiven)
@@ -60,7 +46,7 @@ TEST(Report, ZeroRunsKeepFiveLinesAndFail)
 TEST(Report, SecondReportReplacesTheFirst)
 {
     TStringListMemo memo;
-    WriteReport(memo, {5, 2, 12}, {{0, 0, 0, 2, 1, 3, 3, 1, 1, 0, 0, 1}, 69, 5, 3});
+    WriteReport(memo, WorkedExampleInput, WorkedExampleResult);
     WriteReport(memo, {1, 1, 3}, {{0, 3, 0}, 3, 1, 3});
     EXPECT_EQ(memo.Lines, (Lines{"1 Tüten: 3 mal", "", "1 Bilder pro Album", "1 Bilder pro Tüte",
                                  "3 Simulationsdurchgänge", "", "Im Mittel 1 Tüten bis Album voll",

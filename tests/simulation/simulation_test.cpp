@@ -2,6 +2,7 @@
 #include "fixed_tick.h"
 #include "literal_simulation.h"
 #include "simulation.h"
+#include "worked_example.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +33,9 @@ std::uint32_t StandardOutput(std::uint32_t seed, std::size_t k)
 
 TEST(Simulation, WorkedExampleWithSeed5489)
 {
-    TRandomSource source(FixedTick(5489));
-    const TSimulationResult result = RunSimulation({5, 2, 12}, nullptr, source);
-    EXPECT_EQ(result.Histogram, (Histogram{0, 0, 0, 2, 1, 3, 3, 1, 1, 0, 0, 1}));
+    TRandomSource source(FixedTick(WorkedExampleSeed));
+    const TSimulationResult result = RunSimulation(WorkedExampleInput, nullptr, source);
+    EXPECT_EQ(result.Histogram, WorkedExampleResult.Histogram);
     EXPECT_EQ(result.TotalPackets, 69);
     EXPECT_EQ(result.ModePackets, 5); // reached 3 in run 9, before 6 did in run 10
     EXPECT_EQ(result.ModeCount, 3);
