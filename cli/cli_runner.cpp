@@ -100,8 +100,16 @@ void AddFormatOption(CLI::App& command, std::string& format)
 {
     command.add_option("--format", format, "text (German lines), csv or json")
         ->type_name("FORMAT")
-        ->check(CLI::IsMember({"text", "csv", "json"}))
+        ->check(CLI::IsMember(Formats))
         ->capture_default_str();
+}
+
+// A number in any form that the window's fields accept; `ReadField` reads it
+// when the command runs, so it gives the fields' errors too.
+void AddFieldOption(CLI::App& command, const std::string& name, std::string& text,
+                    const std::string& help, const std::string& typeName = "N")
+{
+    command.add_option(name, text, help)->type_name(typeName)->capture_default_str();
 }
 
 } // namespace
@@ -122,15 +130,9 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
         "simulate",
         "Simulate the collections and print the window's report (German lines; numbers in "
         "the forms the window's fields accept).");
-    simulateCommand->add_option("--album", simulate.Album, "Pictures per album")
-        ->type_name("N")
-        ->capture_default_str();
-    simulateCommand->add_option("--packet", simulate.Packet, "Pictures per packet")
-        ->type_name("N")
-        ->capture_default_str();
-    simulateCommand->add_option("--runs", simulate.Runs, "Simulated collections")
-        ->type_name("N")
-        ->capture_default_str();
+    AddFieldOption(*simulateCommand, "--album", simulate.Album, "Pictures per album");
+    AddFieldOption(*simulateCommand, "--packet", simulate.Packet, "Pictures per packet");
+    AddFieldOption(*simulateCommand, "--runs", simulate.Runs, "Simulated collections");
     simulateCommand
         ->add_option("--seed", seed,
                      "Seed the generator with S (0 to 4294967295) instead of the millisecond "
@@ -147,20 +149,12 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
         "The exact law of the number of packets needed, without random numbers. The text "
         "lines are German and write decimals with a comma (1042,36); csv and json use a "
         "point.");
-    exactCommand->add_option("--album", exact.Album, "Pictures per album")
-        ->type_name("N")
-        ->capture_default_str();
-    exactCommand->add_option("--packet", exact.Packet, "Pictures per packet")
-        ->type_name("N")
-        ->capture_default_str();
-    exactCommand->add_option("--owned", exact.Owned, "Different pictures already owned")
-        ->type_name("M")
-        ->capture_default_str();
-    exactCommand
-        ->add_option("--order-last", exact.OrderLast,
-                     "Stop buying once at most N pictures are missing (ordered directly)")
-        ->type_name("N")
-        ->capture_default_str();
+    AddFieldOption(*exactCommand, "--album", exact.Album, "Pictures per album");
+    AddFieldOption(*exactCommand, "--packet", exact.Packet, "Pictures per packet");
+    AddFieldOption(*exactCommand, "--owned", exact.Owned, "Different pictures already owned",
+                   "M");
+    AddFieldOption(*exactCommand, "--order-last", exact.OrderLast,
+                   "Stop buying once at most N pictures are missing (ordered directly)");
     exactCommand
         ->add_option("--within", exact.Within,
                      "Also print the probability that T packets or fewer suffice "

@@ -23,10 +23,9 @@ std::string Lines(const std::vector<std::string>& lines)
 std::string Csv(const TSimulationResult& result)
 {
     std::string text = "packets,runs\n";
-    for (std::size_t n = 0; n < result.Histogram.size(); ++n) {
-        if (result.Histogram[n] > 0)
-            text += std::to_string(n) + ',' + std::to_string(result.Histogram[n]) + '\n';
-    }
+    ForEachPacketCount(result.Histogram, [&text](std::size_t packets, std::int32_t runs) {
+        text += std::to_string(packets) + ',' + std::to_string(runs) + '\n';
+    });
     return text;
 }
 
@@ -34,10 +33,9 @@ std::string Json(const TSimulationInput& input, std::uint32_t seed,
                  const TSimulationResult& result)
 {
     nlohmann::ordered_json histogram = nlohmann::ordered_json::array();
-    for (std::size_t n = 0; n < result.Histogram.size(); ++n) {
-        if (result.Histogram[n] > 0)
-            histogram.push_back({n, result.Histogram[n]});
-    }
+    ForEachPacketCount(result.Histogram, [&histogram](std::size_t packets, std::int32_t runs) {
+        histogram.push_back({packets, runs});
+    });
     const nlohmann::ordered_json object = {
         {"AlbumSize", input.AlbumSize},
         {"PacketSize", input.PacketSize},

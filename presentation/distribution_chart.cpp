@@ -78,14 +78,11 @@ void ShowDistribution(QChart& chart, const TSimulationResult& result)
     chart.removeAllSeries();
 
     try {
-        const auto& histogram = result.Histogram;
         QList<QPointF> points;
         // Without points both ranges come out as -1 .. 1.
         double minX = 0, maxX = 0, minY = 0, maxY = 0;
-        for (std::size_t n = 0; n < histogram.size(); ++n) {
-            if (histogram[n] <= 0)
-                continue;
-            const QPointF point(static_cast<double>(n), histogram[n]);
+        ForEachPacketCount(result.Histogram, [&](std::size_t packets, std::int32_t runs) {
+            const QPointF point(static_cast<double>(packets), runs);
             if (points.isEmpty()) {
                 minX = maxX = point.x();
                 minY = maxY = point.y();
@@ -95,7 +92,7 @@ void ShowDistribution(QChart& chart, const TSimulationResult& result)
             minY = std::min(minY, point.y());
             maxY = std::max(maxY, point.y());
             points.append(point);
-        }
+        });
 
         auto upper = std::make_unique<QLineSeries>();
         upper->append(points);

@@ -34,11 +34,9 @@ std::int64_t RoundedMean(std::int64_t total, std::int32_t count)
 void WriteReport(TMemoLines& memo, const TSimulationInput& input, const TSimulationResult& result)
 {
     ClearReport(memo);
-    const auto& histogram = result.Histogram;
-    for (std::size_t n = 0; n < histogram.size(); ++n) {
-        if (histogram[n] > 0)
-            memo.Append(to_string(n) + " Tüten: " + to_string(histogram[n]) + " mal");
-    }
+    ForEachPacketCount(result.Histogram, [&memo](std::size_t packets, std::int32_t runs) {
+        memo.Append(to_string(packets) + " Tüten: " + to_string(runs) + " mal");
+    });
     memo.Append("");
     memo.Append(to_string(input.AlbumSize) + " Bilder pro Album");
     memo.Append(to_string(input.PacketSize) + " Bilder pro Tüte");

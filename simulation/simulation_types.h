@@ -6,6 +6,7 @@
 // is owned by whoever called `RunSimulation`.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -29,6 +30,18 @@ struct TSimulationResult {
     // The highest tally in `Histogram`.
     std::int32_t ModeCount = 0;
 };
+
+// Calls `visit(packets, runs)` for every histogram slot that counts runs, in
+// ascending order of packets: the distribution as the report, the chart and
+// the exports show it.
+template <typename Visit>
+void ForEachPacketCount(const std::vector<std::int32_t>& histogram, Visit&& visit)
+{
+    for (std::size_t packets = 0; packets < histogram.size(); ++packets) {
+        if (histogram[packets] > 0)
+            visit(packets, histogram[packets]);
+    }
+}
 
 // Called with the run number after every 1000th run.
 using TProgressStep = std::function<void(std::int32_t runNumber)>;
