@@ -1,6 +1,6 @@
-#include "application.h"
+#include "app/application.h"
 
-#include "message_box_presenter.h"
+#include "app/message_box_presenter.h"
 
 #include <QFileInfo>
 

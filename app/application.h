@@ -18,7 +18,7 @@
 // without directory and extension. No application name is set.
 #pragma once
 
-#include "error_dialog.h"
+#include "app/error_dialog.h"
 
 #include <QApplication>
 

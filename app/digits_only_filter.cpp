@@ -1,4 +1,4 @@
-#include "digits_only_filter.h"
+#include "app/digits_only_filter.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
-#include "error_dialog.h"
+#include "app/error_dialog.h"
 
-#include "errors.h"
+#include "core/errors.h"
 
 TErrorDialog ErrorDialogFor(const QString& title, const QString& message)
 {

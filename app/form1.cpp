@@ -1,12 +1,12 @@
-#include "form1.h"
+#include "app/form1.h"
 
-#include "application.h"
-#include "digits_only_filter.h"
-#include "distribution_chart.h"
-#include "plain_text_memo.h"
-#include "read_field.h"
-#include "report.h"
-#include "simulation.h"
+#include "app/application.h"
+#include "app/digits_only_filter.h"
+#include "presentation/distribution_chart.h"
+#include "app/plain_text_memo.h"
+#include "core/fields/read_field.h"
+#include "presentation/report.h"
+#include "core/simulation/simulation.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

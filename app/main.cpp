@@ -5,8 +5,8 @@
 // reads no arguments of its own and sets no application name, so the error
 // dialog's title is the executable's file name. Every orderly end leaves
 // exit status 0.
-#include "application.h"
-#include "form1.h"
+#include "app/application.h"
+#include "app/form1.h"
 
 int main(int argc, char* argv[])
 {

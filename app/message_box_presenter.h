@@ -7,7 +7,7 @@
 // application and centred on the active window.
 #pragma once
 
-#include "error_dialog.h"
+#include "app/error_dialog.h"
 
 class TMessageBoxPresenter : public TErrorPresenter {
 public:

@@ -1,4 +1,4 @@
-#include "plain_text_memo.h"
+#include "app/plain_text_memo.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>

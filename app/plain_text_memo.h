@@ -7,7 +7,7 @@
 // The changes are not edits the user could undo. The view is not scrolled.
 #pragma once
 
-#include "memo_lines.h"
+#include "presentation/memo_lines.h"
 
 class QPlainTextEdit;
 

@@ -2,7 +2,7 @@
 // from it): the default album, 980 pictures with 7 per packet, and a large
 // one, 20000 pictures with 7 per packet. Aimed at well under 0.1 s and under
 // 2 s; compare the rows of one run, absolute times depend on the machine.
-#include "exact_law.h"
+#include "core/exact/exact_law.h"
 
 #include <benchmark/benchmark.h>
 

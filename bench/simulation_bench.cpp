@@ -4,10 +4,10 @@
 // - merely drawing the same number of outputs from std::mt19937 and mapping
 //   each with the 64-bit product, which the whole simulation must undercut.
 // Compare the rows of one run; absolute times depend on the machine.
-#include "fixed_tick.h"
-#include "literal_simulation.h"
-#include "random_source.h"
-#include "simulation.h"
+#include "tests/support/fixed_tick.h"
+#include "tests/support/literal_simulation.h"
+#include "core/simulation/random_source.h"
+#include "core/simulation/simulation.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
-#include "cli_runner.h"
+#include "cli/cli_runner.h"
 
-#include "errors.h"
-#include "exact_command.h"
-#include "simulate_command.h"
+#include "core/errors.h"
+#include "cli/exact_command.h"
+#include "cli/simulate_command.h"
 
 #include <CLI/CLI.hpp>
 

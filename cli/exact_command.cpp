@@ -1,8 +1,8 @@
-#include "exact_command.h"
+#include "cli/exact_command.h"
 
-#include "decimal_text.h"
-#include "exact_law.h"
-#include "read_field.h"
+#include "cli/decimal_text.h"
+#include "core/exact/exact_law.h"
+#include "core/fields/read_field.h"
 
 #include <nlohmann/json.hpp>
 

@@ -7,7 +7,7 @@
 // --within value.
 #pragma once
 
-#include "output_format.h"
+#include "cli/output_format.h"
 
 #include <string>
 #include <vector>

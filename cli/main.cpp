@@ -1,6 +1,6 @@
 // sammelbilder-cli: the command-line companion of the window program.
-#include "cli_runner.h"
-#include "tick_counter.h"
+#include "cli/cli_runner.h"
+#include "core/simulation/tick_counter.h"
 
 #include <cstdio>
 #include <iostream>

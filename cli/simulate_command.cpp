@@ -1,10 +1,10 @@
-#include "simulate_command.h"
+#include "cli/simulate_command.h"
 
-#include "memo_lines.h"
-#include "random_source.h"
-#include "read_field.h"
-#include "report.h"
-#include "simulation.h"
+#include "presentation/memo_lines.h"
+#include "core/simulation/random_source.h"
+#include "core/fields/read_field.h"
+#include "presentation/report.h"
+#include "core/simulation/simulation.h"
 
 #include <nlohmann/json.hpp>
 

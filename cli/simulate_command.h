@@ -8,8 +8,8 @@
 // zero runs fail with "Invalid floating point operation" in every format.
 #pragma once
 
-#include "output_format.h"
-#include "simulation_types.h"
+#include "cli/output_format.h"
+#include "core/simulation/simulation_types.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "axis_ticks.h"
+#include "presentation/axis_ticks.h"
 
 #include <QChart>
 #include <QValueAxis>

@@ -1,6 +1,6 @@
-#include "chart_view.h"
+#include "presentation/chart_view.h"
 
-#include "axis_ticks.h"
+#include "presentation/axis_ticks.h"
 
 #include <QChart>
 #include <QMouseEvent>

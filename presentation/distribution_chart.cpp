@@ -1,8 +1,8 @@
-#include "distribution_chart.h"
+#include "presentation/distribution_chart.h"
 
-#include "axis_ticks.h"
-#include "drop_lines.h"
-#include "errors.h"
+#include "presentation/axis_ticks.h"
+#include "presentation/drop_lines.h"
+#include "core/errors.h"
 
 #include <QAreaSeries>
 #include <QBrush>

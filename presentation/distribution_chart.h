@@ -17,7 +17,7 @@
 // is gone, "Out of memory" is thrown and the chart holds no series.
 #pragma once
 
-#include "simulation_types.h"
+#include "core/simulation/simulation_types.h"
 
 #include <QColor>
 

@@ -1,4 +1,4 @@
-#include "drop_lines.h"
+#include "presentation/drop_lines.h"
 
 #include <QAbstractAxis>
 #include <QAreaSeries>

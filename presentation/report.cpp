@@ -1,6 +1,6 @@
-#include "report.h"
+#include "presentation/report.h"
 
-#include "errors.h"
+#include "core/errors.h"
 
 #include <cstddef>
 

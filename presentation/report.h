@@ -11,8 +11,8 @@
 // the second empty line and "Invalid floating point operation" is thrown.
 #pragma once
 
-#include "memo_lines.h"
-#include "simulation_types.h"
+#include "presentation/memo_lines.h"
+#include "core/simulation/simulation_types.h"
 
 #include <cstdint>
 #include <string>

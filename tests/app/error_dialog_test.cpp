@@ -1,7 +1,7 @@
-#include "application.h"
-#include "error_dialog.h"
-#include "message_box_presenter.h"
-#include "window_test_support.h"
+#include "app/application.h"
+#include "app/error_dialog.h"
+#include "app/message_box_presenter.h"
+#include "tests/support/window_test_support.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

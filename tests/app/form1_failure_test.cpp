@@ -1,6 +1,6 @@
-#include "allocation_control.h"
-#include "message_box_presenter.h"
-#include "window_test_support.h"
+#include "tests/support/allocation_control.h"
+#include "app/message_box_presenter.h"
+#include "tests/support/window_test_support.h"
 
 #include <QAbstractButton>
 #include <QAreaSeries>

@@ -1,10 +1,10 @@
-#include "fixed_tick.h"
-#include "memo_lines.h"
-#include "random_source.h"
-#include "report.h"
-#include "simulation.h"
-#include "window_test_support.h"
-#include "worked_example.h"
+#include "tests/support/fixed_tick.h"
+#include "presentation/memo_lines.h"
+#include "core/simulation/random_source.h"
+#include "presentation/report.h"
+#include "core/simulation/simulation.h"
+#include "tests/support/window_test_support.h"
+#include "tests/support/worked_example.h"
 
 #include <QAreaSeries>
 #include <QChart>

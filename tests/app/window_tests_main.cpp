@@ -1,6 +1,6 @@
 // The window tests share one application object, made before any test runs.
 // Death tests start this program anew and must find it there as well.
-#include "application.h"
+#include "app/application.h"
 
 #include <gtest/gtest.h>
 

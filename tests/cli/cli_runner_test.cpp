@@ -1,10 +1,10 @@
-#include "cli_runner.h"
-#include "errors.h"
-#include "fixed_tick.h"
-#include "memo_lines.h"
-#include "report.h"
-#include "simulation.h"
-#include "worked_example.h"
+#include "cli/cli_runner.h"
+#include "core/errors.h"
+#include "tests/support/fixed_tick.h"
+#include "presentation/memo_lines.h"
+#include "presentation/report.h"
+#include "core/simulation/simulation.h"
+#include "tests/support/worked_example.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
-#include "chart_test_support.h"
+#include "tests/presentation/chart_test_support.h"
 
-#include "distribution_chart.h"
+#include "presentation/distribution_chart.h"
 
 #include <QTest>
 

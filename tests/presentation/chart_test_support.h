@@ -2,7 +2,7 @@
 // the pixel positions of chart values in it.
 #pragma once
 
-#include "chart_view.h"
+#include "presentation/chart_view.h"
 
 #include <QChart>
 #include <QRect>

@@ -1,6 +1,6 @@
-#include "chart_test_support.h"
-#include "distribution_chart.h"
-#include "window_test_support.h"
+#include "tests/presentation/chart_test_support.h"
+#include "presentation/distribution_chart.h"
+#include "tests/support/window_test_support.h"
 
 #include <QAreaSeries>
 #include <QImage>

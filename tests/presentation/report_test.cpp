@@ -1,7 +1,7 @@
-#include "errors.h"
-#include "memo_lines.h"
-#include "report.h"
-#include "worked_example.h"
+#include "core/errors.h"
+#include "presentation/memo_lines.h"
+#include "presentation/report.h"
+#include "tests/support/worked_example.h"
 
 #include <gtest/gtest.h>
 

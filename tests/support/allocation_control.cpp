@@ -1,4 +1,4 @@
-#include "allocation_control.h"
+#include "tests/support/allocation_control.h"
 
 #include <cstdlib>
 #include <new>

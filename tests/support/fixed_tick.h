@@ -2,7 +2,7 @@
 // number instead of the clock's reading.
 #pragma once
 
-#include "random_source.h"
+#include "core/simulation/random_source.h"
 
 #include <cstdint>
 #include <memory>

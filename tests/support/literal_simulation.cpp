@@ -1,6 +1,6 @@
-#include "literal_simulation.h"
+#include "tests/support/literal_simulation.h"
 
-#include "errors.h"
+#include "core/errors.h"
 
 #include <cstddef>
 #include <vector>

@@ -8,8 +8,8 @@
 // growth for runs longer than `RunCount` packets.
 #pragma once
 
-#include "random_source.h"
-#include "simulation_types.h"
+#include "core/simulation/random_source.h"
+#include "core/simulation/simulation_types.h"
 
 TSimulationResult LiteralSimulation(const TSimulationInput& input, const TProgressStep& progress,
                                     TRandomSource& random);

@@ -1,7 +1,7 @@
-#include "window_test_support.h"
+#include "tests/support/window_test_support.h"
 
-#include "fixed_tick.h"
-#include "random_source.h"
+#include "tests/support/fixed_tick.h"
+#include "core/simulation/random_source.h"
 
 #include <QAreaSeries>
 #include <QChart>

@@ -8,9 +8,9 @@
 // chance, which during a computation is its next progress step.
 #pragma once
 
-#include "application.h"
-#include "error_dialog.h"
-#include "form1.h"
+#include "app/application.h"
+#include "app/error_dialog.h"
+#include "app/form1.h"
 
 #include <QList>
 #include <QPointF>

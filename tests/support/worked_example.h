@@ -3,7 +3,7 @@
 // 12 runs, seeded with 5489.
 #pragma once
 
-#include "simulation_types.h"
+#include "core/simulation/simulation_types.h"
 
 #include <cstdint>
 #include <string>

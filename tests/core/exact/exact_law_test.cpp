@@ -1,7 +1,7 @@
-#include "errors.h"
-#include "exact_law.h"
-#include "fixed_tick.h"
-#include "simulation.h"
+#include "core/errors.h"
+#include "core/exact/exact_law.h"
+#include "tests/support/fixed_tick.h"
+#include "core/simulation/simulation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "fixed_tick.h"
-#include "random_source.h"
+#include "tests/support/fixed_tick.h"
+#include "core/simulation/random_source.h"
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@
 // album of no pictures, `Owned` of all pictures, `OrderLast` of all).
 #pragma once
 
-#include "errors.h"
+#include "core/errors.h"
 
 #include <cstdint>
 #include <vector>

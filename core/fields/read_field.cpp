@@ -1,6 +1,6 @@
-#include "read_field.h"
+#include "core/fields/read_field.h"
 
-#include "errors.h"
+#include "core/errors.h"
 
 #include <limits>
 #include <optional>

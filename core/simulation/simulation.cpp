@@ -1,6 +1,6 @@
-#include "simulation.h"
+#include "core/simulation/simulation.h"
 
-#include "errors.h"
+#include "core/errors.h"
 
 #include <new>
 #include <string>

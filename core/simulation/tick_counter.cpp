@@ -1,4 +1,4 @@
-#include "tick_counter.h"
+#include "core/simulation/tick_counter.h"
 
 #ifdef _WIN32
 #include <windows.h>

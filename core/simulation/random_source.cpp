@@ -1,6 +1,6 @@
-#include "random_source.h"
+#include "core/simulation/random_source.h"
 
-#include "tick_counter.h"
+#include "core/simulation/tick_counter.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "exact_law.h"
+#include "core/exact/exact_law.h"
 
-#include "simulation.h"
+#include "core/simulation/simulation.h"
 
 #include <algorithm>
 #include <cmath>

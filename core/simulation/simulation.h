@@ -23,8 +23,8 @@
 //   per packet or per draw.
 #pragma once
 
-#include "random_source.h"
-#include "simulation_types.h"
+#include "core/simulation/random_source.h"
+#include "core/simulation/simulation_types.h"
 
 // The packet-size rules on their own: EPacketSizeError "Eine Tüte muss
 // mindestens ein Bild enthalten" for an album of pictures with empty packets,

@@ -1,8 +1,8 @@
-#include "errors.h"
-#include "fixed_tick.h"
-#include "literal_simulation.h"
-#include "simulation.h"
-#include "worked_example.h"
+#include "core/errors.h"
+#include "tests/support/fixed_tick.h"
+#include "tests/support/literal_simulation.h"
+#include "core/simulation/simulation.h"
+#include "tests/support/worked_example.h"
 
 #include <gtest/gtest.h>
 

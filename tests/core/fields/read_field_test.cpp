@@ -1,5 +1,5 @@
-#include "errors.h"
-#include "read_field.h"
+#include "core/errors.h"
+#include "core/fields/read_field.h"
 
 #include <gtest/gtest.h>
 
