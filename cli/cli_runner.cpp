@@ -77,6 +77,89 @@ int Fail(const TCliContext& context, const std::string& message)
     return ExitFailure;
 }
 
+// Everything that reaches standard output has to get there: a full disk is
+// an error, also for --help and --version.
+int Flushed(const TCliContext& context)
+{
+    context.Out << std::flush;
+    if (!context.Out)
+        return Fail(context, "Die Ausgabe konnte nicht geschrieben werden");
+    return ExitSuccess;
+}
+
+// What is wrong, then the usage of `command`.
+int UsageError(const TCliContext& context, const CLI::App& app, const CLI::App& command,
+               const std::string& message)
+{
+    const std::string name = &command == &app
+                                 ? std::string(ProgramName)
+                                 : std::string(ProgramName) + " " + command.get_name();
+    context.Err << ProgramName << ": " << message << '\n'
+                << CLI::Formatter().make_usage(&command, name)
+                << "Run with --help for more information.\n"
+                << std::flush;
+    return ExitUsage;
+}
+
+std::string NotExpected(const std::vector<std::string>& arguments)
+{
+    std::string message = arguments.size() > 1 ? "The following arguments were not expected:"
+                                               : "The following argument was not expected:";
+    for (const auto& argument : arguments)
+        message += " " + argument;
+    return message;
+}
+
+// The arguments with every value of an option as the argument right after
+// its name, so that the parser never takes one for the other.
+struct TPairedArguments {
+    std::vector<std::string> Args;
+    std::string Error;  // not empty: a usage error
+};
+
+// "--album=TEXT" becomes "--album" "TEXT", also when TEXT is empty (the
+// empty text, which the conversion then refuses) or looks like an option.
+// "--album" takes the next argument as its value unless there is none or it
+// is a long option or "--" (a negative number such as "-5" is a value);
+// then the option lacks its value, which is a usage error naming it.
+// Arguments after "--" are stray: no command takes positional arguments.
+TPairedArguments PairOptionValues(const CLI::App& command, std::vector<std::string> args)
+{
+    TPairedArguments paired;
+    // args[0] names the command itself (or is --help / --version).
+    std::size_t i = 0;
+    if (!args.empty() && command.check_name(args.front()))
+        paired.Args.push_back(args[i++]);
+    const auto isLongOption = [](const std::string& text) { return text.rfind("--", 0) == 0; };
+    for (; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") {
+            const std::vector<std::string> stray(args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                                 args.end());
+            if (!stray.empty())
+                paired.Error = NotExpected(stray);
+            return paired;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = isLongOption(arg) ? arg.substr(0, equals) : std::string();
+        const CLI::Option* option = name.empty() ? nullptr : command.get_option_no_throw(name);
+        if (option == nullptr || option->get_items_expected_min() == 0) {
+            paired.Args.push_back(arg);
+            continue;
+        }
+        paired.Args.push_back(name);
+        if (equals != std::string::npos) {
+            paired.Args.push_back(arg.substr(equals + 1));
+        } else if (i + 1 < args.size() && !isLongOption(args[i + 1])) {
+            paired.Args.push_back(args[++i]);
+        } else {
+            paired.Error = name + " needs a value";
+            return paired;
+        }
+    }
+    return paired;
+}
+
 // Runs a command that yields the whole text for standard output, which is
 // written only once the command has succeeded.
 template <typename Command>
@@ -90,10 +173,8 @@ int Deliver(const TCliContext& context, Command&& command)
     } catch (const std::bad_alloc&) {
         return Fail(context, EOutOfMemory().what());
     }
-    context.Out << output << std::flush;
-    if (!context.Out)
-        return Fail(context, "Die Ausgabe konnte nicht geschrieben werden");
-    return ExitSuccess;
+    context.Out << output;
+    return Flushed(context);
 }
 
 void AddFormatOption(CLI::App& command, std::string& format)
@@ -171,31 +252,30 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
     if (!topLevel)
         args.insert(args.begin(), "simulate");
 
+    const auto named = app.get_subcommands(
+        [&args](const CLI::App* command) { return command->check_name(args.front()); });
+    const CLI::App& requested = named.empty() ? app : *named.front();
+    TPairedArguments paired = PairOptionValues(requested, std::move(args));
+    if (!paired.Error.empty())
+        return UsageError(context, app, requested, paired.Error);
+    args = std::move(paired.Args);
+
     try {
         std::reverse(args.begin(), args.end());
         app.parse(args);
     } catch (const CLI::ParseError& error) {
-        if (error.get_exit_code() == 0)
-            return app.exit(error, context.Out, context.Err);
+        if (error.get_exit_code() == 0) {
+            app.exit(error, context.Out, context.Err);
+            return Flushed(context);
+        }
         const auto selected = app.get_subcommands();
         const CLI::App* command = selected.empty() ? &app : selected.front();
-        const std::string name = command == &app
-                                     ? std::string(ProgramName)
-                                     : std::string(ProgramName) + " " + command->get_name();
         std::string message = error.what();
         if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
             // Name the unexpected arguments in the order they were given.
-            const auto extras = command->remaining();
-            message = extras.size() > 1 ? "The following arguments were not expected:"
-                                        : "The following argument was not expected:";
-            for (const auto& extra : extras)
-                message += " " + extra;
+            message = NotExpected(command->remaining());
         }
-        context.Err << ProgramName << ": " << message << '\n'
-                    << CLI::Formatter().make_usage(command, name)
-                    << "Run with --help for more information.\n"
-                    << std::flush;
-        return ExitUsage;
+        return UsageError(context, app, *command, message);
     }
 
     if (!exactCommand->parsed()) {

@@ -268,9 +268,53 @@ TEST(CliErrors, WrongOptionsShowTheUsageAndExitWithTwo)
         EXPECT_NE(outcome.Err.find("\n" + usage + "Run with --help for more information.\n"),
                   std::string::npos);
     }
-    EXPECT_NE(RunCliWith({"--bogus", "5", "x"}).Err.find("not expected: --bogus 5 x\n"),
-              std::string::npos)
-        << "in the order given";
+}
+
+TEST(CliErrors, UsageErrorsNameWhatIsWrong)
+{
+    const std::vector<std::pair<Args, std::string>> cases = {
+        {{"--album"}, "--album needs a value"},
+        {{"exact", "--album", "--packet", "1"}, "--album needs a value"},
+        {{"exact", "--album", "5", "--within"}, "--within needs a value"},
+        {{"--runs", "--", "5"}, "--runs needs a value"},
+        {{"exact", "--album=", "7"}, "The following argument was not expected: 7"},
+        {{"exact", "--", "5"}, "The following argument was not expected: 5"},
+        {{"--seed", "1", "--", "--album", "5"},
+         "The following arguments were not expected: --album 5"},
+        // In the order given.
+        {{"--bogus", "5", "x"}, "The following arguments were not expected: --bogus 5 x"},
+    };
+    for (const auto& [args, message] : cases) {
+        const TOutcome outcome = RunCliWith(args);
+        EXPECT_EQ(outcome.Status, ExitUsage) << message;
+        EXPECT_EQ(outcome.Out, "");
+        EXPECT_EQ(outcome.Err.substr(0, outcome.Err.find('\n')), "sammelbilder-cli: " + message);
+    }
+}
+
+TEST(CliErrors, AnOptionsValueIsNeverTakenFromTheNextOption)
+{
+    // A value after "=" is the whole rest of the argument, also when it is
+    // empty or looks like an option; the conversion then judges it.
+    const std::vector<std::pair<Args, std::string>> refused = {
+        {{"exact", "--album=", "--packet=1"}, ""},
+        {{"--album=", "--packet", "1"}, ""},
+        {{"--runs=", "--seed=1"}, ""},
+        {{"exact", "--within="}, ""},
+        {{"exact", "--album=--packet=1"}, "--packet=1"},
+        {{"exact", "--owned==3"}, "=3"},
+    };
+    for (const auto& [args, text] : refused) {
+        const TOutcome outcome = RunCliWith(args);
+        EXPECT_EQ(outcome.Status, ExitFailure) << text;
+        EXPECT_EQ(outcome.Out, "");
+        EXPECT_EQ(outcome.Err, "\"" + text + "\" is an invalid integer.\n");
+    }
+
+    const Args joined = {"--seed=5489", "--album=5", "--packet=2", "--runs=12"};
+    EXPECT_EQ(RunCliWith(joined).Out, WorkedExampleText);
+    // A negative number is a value, not an option.
+    EXPECT_EQ(RunCliWith({"--album", "-5"}).Err, "Range check error.\n");
 }
 
 TEST(CliErrors, HelpAndVersionGoToStandardOutput)
@@ -288,6 +332,24 @@ TEST(CliErrors, HelpAndVersionGoToStandardOutput)
         EXPECT_EQ(outcome.Err, "");
         for (const auto& part : parts)
             EXPECT_NE(outcome.Out.find(part), std::string::npos) << part;
+    }
+}
+
+// A stream that cannot be written, like standard output into a full disk.
+class TFullStream : public std::ostream {
+public:
+    TFullStream() : std::ostream(nullptr) {}
+};
+
+TEST(CliErrors, OutputThatCannotBeWrittenIsAnError)
+{
+    for (const Args& args : std::vector<Args>{
+             {"--help"}, {"exact", "--help"}, {"--version"}, WorkedExample, {"exact"}}) {
+        TFullStream out;
+        std::ostringstream err;
+        const TCliContext context{out, err, false, [] { return 1U; }};
+        EXPECT_EQ(RunCli(args, context), ExitFailure) << args.front();
+        EXPECT_EQ(err.str(), "Die Ausgabe konnte nicht geschrieben werden.\n") << args.front();
     }
 }
 
