@@ -2,12 +2,14 @@
 
 #include "core/errors.h"
 #include "cli/exact_command.h"
+#include "core/exact/exact_law.h"
 #include "cli/simulate_command.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <map>
 #include <new>
 #include <ostream>
@@ -52,10 +54,14 @@ class TTerminalProgress {
 public:
     explicit TTerminalProgress(std::ostream& err) : Err_(err) {}
 
-    void Show(std::int32_t runNumber)
+    void Show(std::int32_t runNumber) { ShowText("Durchlauf Nr. " + std::to_string(runNumber)); }
+
+    void ShowText(const std::string& text)
     {
-        const std::string text = "Durchlauf Nr. " + std::to_string(runNumber);
-        Err_ << '\r' << text << std::flush;
+        Err_ << '\r' << text;
+        if (text.size() < Shown_)
+            Err_ << std::string(Shown_ - text.size(), ' ');
+        Err_ << std::flush;
         Shown_ = std::max(Shown_, text.size());
     }
 
@@ -69,6 +75,41 @@ public:
 private:
     std::ostream& Err_;
     std::size_t Shown_ = 0;
+};
+
+// The exact computation's progress on the terminal line, once it has run
+// for a second (a quick one shows nothing), then every tenth of a second.
+class TExactProgressLine {
+public:
+    explicit TExactProgressLine(const TCliContext& context)
+        : Progress_(context.Err), Clock_(context.Clock)
+    {
+        if (!Clock_)
+            Clock_ = [] { return std::chrono::steady_clock::now(); };
+        Next_ = Clock_() + std::chrono::seconds(1);
+    }
+
+    void Show(const TExactProgress& progress)
+    {
+        const auto now = Clock_();
+        if (now < Next_)
+            return;
+        Next_ = now + std::chrono::milliseconds(100);
+        if (progress.Phase == TExactProgress::TPhase::Law) {
+            Progress_.ShowText("Tüte " + std::to_string(progress.Done) + " von etwa "
+                               + std::to_string(progress.Total));
+        } else {
+            Progress_.ShowText("Mittelwert: "
+                               + std::to_string(progress.Done * 100 / progress.Total) + " %");
+        }
+    }
+
+    void Clear() { Progress_.Clear(); }
+
+private:
+    TTerminalProgress Progress_;
+    std::function<std::chrono::steady_clock::time_point()> Clock_;
+    std::chrono::steady_clock::time_point Next_;
 };
 
 int Fail(const TCliContext& context, const std::string& message)
@@ -236,12 +277,18 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
                    "M");
     AddFieldOption(*exactCommand, "--order-last", exact.OrderLast,
                    "Stop buying once at most N pictures are missing (ordered directly)");
+    CLI::Option* within =
+        exactCommand
+            ->add_option("--within", exact.Within,
+                         "Also print the probability that T packets or fewer suffice "
+                         "(repeatable)")
+            ->type_name("T")
+            ->allow_extra_args(false);
     exactCommand
-        ->add_option("--within", exact.Within,
-                     "Also print the probability that T packets or fewer suffice "
-                     "(repeatable)")
-        ->type_name("T")
-        ->allow_extra_args(false);
+        ->add_flag("--only-mean", exact.OnlyMean,
+                   "Only the mean and the standard deviation: quick even for an album of "
+                   "millions of pictures")
+        ->excludes(within);
     AddFormatOption(*exactCommand, exactFormat);
 
     // Without a subcommand the arguments belong to simulate.
@@ -295,5 +342,15 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
         });
     }
     exact.Format = Formats.at(exactFormat);
-    return Deliver(context, [&] { return ExactCommand(exact); });
+    TExactProgressLine progress(context);
+    TExactControl control;
+    if (context.ErrIsTerminal)
+        control.Progress = [&progress](const TExactProgress& step) { progress.Show(step); };
+    return Deliver(context, [&] {
+        struct TClearOnExit {
+            TExactProgressLine& Progress;
+            ~TClearOnExit() { Progress.Clear(); }
+        } clear{progress};
+        return ExactCommand(exact, control);
+    });
 }
