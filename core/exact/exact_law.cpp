@@ -260,6 +260,13 @@ private:
 
         const std::size_t count = Reached_.size();
         if (keep > 0) {
+            // Checked before the storage is taken: a row can be millions wide.
+            const std::int64_t first = Diagonal_.empty() ? jLo : std::min(FirstNew_, jLo);
+            const std::int64_t last =
+                Diagonal_.empty()
+                    ? jLo + keep
+                    : std::max(FirstNew_ + static_cast<std::int64_t>(Diagonal_.size()), jLo + keep);
+            CheckBudget(static_cast<std::size_t>(last - first), count + 1);
             if (Diagonal_.empty())
                 FirstNew_ = jLo;
             if (jLo < FirstNew_) {
@@ -279,8 +286,15 @@ private:
         }
         Reached_.push_back(reached);
         Kept_.push_back({jLo, jLo + keep});
-        if (Diagonal_.size() * (Reached_.size() + 2 * Pad) + Reached_.size()
-            > Budget_ / sizeof(double))
+        CheckBudget(Diagonal_.size(), Reached_.size());
+    }
+
+    // `diagonals` padded arrays over `states` states, and `Reached`.
+    void CheckBudget(std::size_t diagonals, std::size_t states) const
+    {
+        const std::size_t limit = Budget_ / sizeof(double);
+        const std::size_t column = states + 2 * Pad;
+        if (states > limit || diagonals > (limit - states) / column)
             throw EOutOfMemory();
     }
 

@@ -127,14 +127,18 @@ TEST(CliProcess, StorageThatCannotBeHadIsOutOfMemory)
 #endif
     // A histogram of 2^31 - 1 slots needs 8 GiB; the child may have 1 GiB.
     // Status 99: the shell could not set that limit, so nothing is shown.
-    const TOutcome outcome = RunProgram(
-        "--runs 2147483647",
-        "ulimit -v 1048576 && [ \"$(ulimit -v)\" = 1048576 ] || exit 99; ");
-    if (outcome.Status == 99)
-        GTEST_SKIP() << "the shell cannot limit the address space to 1 GiB";
-    EXPECT_EQ(outcome.Status, 1);
-    EXPECT_EQ(outcome.Out, "");
-    EXPECT_EQ(outcome.Err, "Out of memory.\n");
+    // The exact law of 2^31 - 1 pictures, one per packet, would need about
+    // 10^11 probabilities: it says so at once instead of working for days.
+    for (const std::string arguments :
+         {"--runs 2147483647", "exact --album 2147483647 --packet 1"}) {
+        const TOutcome outcome = RunProgram(
+            arguments, "ulimit -v 1048576 && [ \"$(ulimit -v)\" = 1048576 ] || exit 99; ");
+        if (outcome.Status == 99)
+            GTEST_SKIP() << "the shell cannot limit the address space to 1 GiB";
+        EXPECT_EQ(outcome.Status, 1) << arguments;
+        EXPECT_EQ(outcome.Out, "") << arguments;
+        EXPECT_EQ(outcome.Err, "Out of memory.\n") << arguments;
+    }
 }
 
 } // namespace

@@ -68,7 +68,10 @@ std::string WindowReport(const TSimulationInput& input, std::uint32_t seed)
     return Joined(memo.Lines);
 }
 
-const Args WorkedExample = {"--seed", "5489", "--album", "5", "--packet", "2", "--runs", "12"};
+const Args WorkedExample = {"--seed",   std::to_string(WorkedExampleSeed),
+                            "--album",  std::to_string(WorkedExampleInput.AlbumSize),
+                            "--packet", std::to_string(WorkedExampleInput.PacketSize),
+                            "--runs",   std::to_string(WorkedExampleInput.RunCount)};
 
 const std::string WorkedExampleText = Joined(WorkedExampleReport);
 
@@ -170,9 +173,20 @@ TEST(CliSimulate, FieldsAreReadInTheWindowsOrder)
 
 TEST(CliSimulate, CsvAndJson)
 {
+    // One row, and one JSON pair, per packet count that occurred.
+    std::string rows = "packets,runs\n";
+    nlohmann::ordered_json pairs = nlohmann::ordered_json::array();
+    for (std::size_t packets = 0; packets < WorkedExampleResult.Histogram.size(); ++packets) {
+        const std::int32_t runs = WorkedExampleResult.Histogram[packets];
+        if (runs != 0) {
+            rows += std::to_string(packets) + ',' + std::to_string(runs) + '\n';
+            pairs.push_back({packets, runs});
+        }
+    }
+    ASSERT_EQ(pairs.size(), 7U);
     Args csv = WorkedExample;
     csv.insert(csv.end(), {"--format", "csv"});
-    EXPECT_EQ(RunCliWith(csv).Out, "packets,runs\n3,2\n4,1\n5,3\n6,3\n7,1\n8,1\n11,1\n");
+    EXPECT_EQ(RunCliWith(csv).Out, rows);
 
     Args jsonArgs = WorkedExample;
     jsonArgs.insert(jsonArgs.end(), {"--format", "json"});
@@ -185,15 +199,16 @@ TEST(CliSimulate, CsvAndJson)
         keys.push_back(item.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"AlbumSize", "PacketSize", "RunCount", "Seed",
                                               "Histogram", "Mean", "ModePackets", "ModeCount"}));
-    EXPECT_EQ(json["AlbumSize"], 5);
-    EXPECT_EQ(json["PacketSize"], 2);
-    EXPECT_EQ(json["RunCount"], 12);
-    EXPECT_EQ(json["Seed"], 5489);
-    EXPECT_EQ(json["Histogram"],
-              nlohmann::ordered_json::parse("[[3,2],[4,1],[5,3],[6,3],[7,1],[8,1],[11,1]]"));
-    EXPECT_EQ(json["Mean"], 5.75) << "unrounded";
-    EXPECT_EQ(json["ModePackets"], 5);
-    EXPECT_EQ(json["ModeCount"], 3);
+    EXPECT_EQ(json["AlbumSize"], WorkedExampleInput.AlbumSize);
+    EXPECT_EQ(json["PacketSize"], WorkedExampleInput.PacketSize);
+    EXPECT_EQ(json["RunCount"], WorkedExampleInput.RunCount);
+    EXPECT_EQ(json["Seed"], WorkedExampleSeed);
+    EXPECT_EQ(json["Histogram"], pairs);
+    EXPECT_EQ(json["Mean"], static_cast<double>(WorkedExampleResult.TotalPackets)
+                                / WorkedExampleInput.RunCount)
+        << "unrounded: 5.75, where the report says 6";
+    EXPECT_EQ(json["ModePackets"], WorkedExampleResult.ModePackets);
+    EXPECT_EQ(json["ModeCount"], WorkedExampleResult.ModeCount);
 }
 
 TEST(CliSimulate, ProgressOnATerminalOnly)

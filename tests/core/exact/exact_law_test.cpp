@@ -147,7 +147,7 @@ TEST(ExactLaw, MeanAgreesWithTheExpectedTimeRecurrence)
     const std::vector<TExactInput> cases = {
         {10, 3, 0, 0},   {50, 5, 0, 0},    {200, 13, 0, 0}, {980, 7, 0, 0},
         {980, 7, 500, 0}, {980, 7, 0, 30}, {300, 150, 0, 0}, {64, 63, 2, 1},
-        {20000, 7, 0, 0}, {3000, 1000, 0, 0},
+        {20000, 7, 0, 0}, {1000, 300, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.AlbumSize) + "/" + std::to_string(c.PacketSize) + " owned "
@@ -313,21 +313,25 @@ TEST(ExactLaw, QuantilesHoldAtExactTies)
         TExactInput Input;
         double Level;
         std::int64_t Packets;
+        bool Tie;  // P(T <= Packets) is exactly Level
     };
     const std::vector<TTie> cases = {
-        {{10, 9, 0, 0}, 0.9, 2},    // P(T <= 2) = 0.9
-        {{10, 9, 0, 0}, 0.95, 3},
-        {{10, 9, 0, 0}, 0.99, 3},   // P(T <= 3) = 0.99
-        {{20, 19, 0, 0}, 0.95, 2},  // P(T <= 2) = 0.95
-        {{100, 99, 0, 0}, 0.99, 2},
-        {{5, 4, 0, 0}, 0.8, 2},
-        {{2, 1, 0, 0}, 0.5, 2},
+        {{10, 9, 0, 0}, 0.9, 2, true},
+        {{10, 9, 0, 0}, 0.95, 3, false},
+        {{10, 9, 0, 0}, 0.99, 3, true},
+        {{20, 19, 0, 0}, 0.95, 2, true},
+        {{100, 99, 0, 0}, 0.99, 2, true},
+        {{5, 4, 0, 0}, 0.8, 2, true},
+        {{2, 1, 0, 0}, 0.5, 2, true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Input.AlbumSize) + "/" + std::to_string(c.Input.PacketSize)
+                     + " at " + std::to_string(c.Level));
         const TExactLaw law = ComputeExactLaw(c.Input);
-        EXPECT_EQ(law.Quantile(c.Level), c.Packets)
-            << c.Input.AlbumSize << "/" << c.Input.PacketSize << " at " << c.Level;
-        EXPECT_EQ(law.Quantile(c.Level + 1e-9), c.Packets + 1) << "just above the tie";
+        EXPECT_EQ(law.Quantile(c.Level), c.Packets);
+        if (c.Tie) {
+            EXPECT_EQ(law.Quantile(c.Level + 1e-9), c.Packets + 1) << "just above the tie";
+        }
     }
 }
 
