@@ -6,6 +6,8 @@
 
 namespace {
 constexpr std::uint32_t LastSerial = std::numeric_limits<std::uint32_t>::max();
+// 64 KiB of stamps.
+constexpr std::int32_t PrefetchFromAlbumSize = 16384;
 }
 
 TCollector::TCollector(std::int32_t albumSize, std::int32_t packetSize,
@@ -13,9 +15,22 @@ TCollector::TCollector(std::int32_t albumSize, std::int32_t packetSize,
     : AlbumSize_(albumSize),
       PacketSize_(packetSize),
       MaxPackets_(limits.MaxPacketsPerRun),
-      Serial_(limits.FirstPacketSerial)
+      Serial_(limits.FirstPacketSerial),
+      PrefetchStamps_(albumSize >= PrefetchFromAlbumSize)
 {
     ResizeOrFail(Stamps_, static_cast<std::size_t>(albumSize));
+}
+
+// An album whose stamps do not fit the first-level cache: the stamps of a
+// whole block's pictures are asked for at once, so that the draws find them
+// there instead of waiting for each in turn.
+void TCollector::Prefetch(const std::uint32_t* pictures, std::uint32_t count) const
+{
+    if (!PrefetchStamps_)
+        return;
+    const std::uint32_t* const stamps = Stamps_.data();
+    for (std::uint32_t k = 0; k < count; ++k)
+        __builtin_prefetch(stamps + pictures[k], 1, 3);
 }
 
 void TCollector::Renumber(std::uint32_t& runBase)
@@ -30,9 +45,39 @@ void TCollector::Renumber(std::uint32_t& runBase)
 
 std::int32_t TCollector::Run(TPictureDraws& draws)
 {
-    if (PacketSize_ == 1)
+    // Small packets get a loop of their own with the packet's draws laid out
+    // one after the other.
+    switch (PacketSize_) {
+    case 1:
         return RunOfSinglePictures(draws);
+    case 2:
+        return RunOfPackets<2>(draws);
+    case 3:
+        return RunOfPackets<3>(draws);
+    case 4:
+        return RunOfPackets<4>(draws);
+    case 5:
+        return RunOfPackets<5>(draws);
+    case 6:
+        return RunOfPackets<6>(draws);
+    case 7:
+        return RunOfPackets<7>(draws);
+    case 8:
+        return RunOfPackets<8>(draws);
+    case 9:
+        return RunOfPackets<9>(draws);
+    case 10:
+        return RunOfPackets<10>(draws);
+    case 12:
+        return RunOfPackets<12>(draws);
+    default:
+        return RunOfPackets<0>(draws);
+    }
+}
 
+template <std::int32_t FixedPacketSize>
+std::int32_t TCollector::RunOfPackets(TPictureDraws& draws)
+{
     // The loop's state lives in locals so that the stores to the stamps
     // cannot be taken for stores to it.
     const std::uint32_t* const pictures = draws.Pictures_;
@@ -40,7 +85,7 @@ std::int32_t TCollector::Run(TPictureDraws& draws)
     std::uint32_t limit = draws.Limit_;
     std::uint32_t* const stamps = Stamps_.data();
     const std::int32_t albumSize = AlbumSize_;
-    const std::int32_t packetSize = PacketSize_;
+    const std::int32_t packetSize = FixedPacketSize > 0 ? FixedPacketSize : PacketSize_;
     std::uint32_t serial = Serial_;
     std::uint32_t runBase = serial;
     std::int32_t collected = 0;
@@ -65,7 +110,7 @@ std::int32_t TCollector::Run(TPictureDraws& draws)
             std::int32_t filled = 0;
             // No stamp is newer than the packet being bought, so "not in the
             // packet" is "older than the packet": one compare and one carry.
-#pragma GCC unroll 4
+#pragma GCC unroll 16
             for (std::int32_t k = 0; k < packetSize; ++k) {
                 const std::uint32_t picture = drawn[k];
                 const std::uint32_t stamp = stamps[picture];
@@ -83,6 +128,7 @@ std::int32_t TCollector::Run(TPictureDraws& draws)
                 draws.Refill();
                 index = draws.Index_;
                 limit = draws.Limit_;
+                Prefetch(pictures + index, limit - index);
             }
             const std::uint32_t picture = pictures[index++];
             const std::uint32_t stamp = stamps[picture];
@@ -123,6 +169,7 @@ std::int32_t TCollector::RunOfSinglePictures(TPictureDraws& draws)
             draws.Refill();
             index = draws.Index_;
             limit = draws.Limit_;
+            Prefetch(pictures + index, limit - index);
         }
         const std::uint32_t count =
             std::min(limit - index, static_cast<std::uint32_t>(MaxPackets_ - packets));

@@ -44,6 +44,10 @@ public:
 
 private:
     std::int32_t RunOfSinglePictures(TPictureDraws& draws);
+    // `FixedPacketSize` 0: the packet size as given.
+    template <std::int32_t FixedPacketSize>
+    std::int32_t RunOfPackets(TPictureDraws& draws);
+    void Prefetch(const std::uint32_t* pictures, std::uint32_t count) const;
     // Renumbers the stamps before the serial wraps.
     void Renumber(std::uint32_t& runBase);
 
@@ -52,4 +56,5 @@ private:
     const std::int32_t PacketSize_;
     const std::int32_t MaxPackets_;
     std::uint32_t Serial_;
+    const bool PrefetchStamps_;
 };

@@ -24,7 +24,7 @@ inline std::uint32_t Twist(std::uint32_t current, std::uint32_t next, std::uint3
 // portable to every x86-64 processor.
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__) \
     && !defined(__SANITIZE_ADDRESS__)
-#define SAMMELBILDER_CLONES __attribute__((target_clones("avx2", "default")))
+#define SAMMELBILDER_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define SAMMELBILDER_CLONES
 #endif
