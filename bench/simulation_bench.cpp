@@ -11,6 +11,7 @@
 #include "core/simulation/picture_draws.h"
 #include "core/simulation/random_source.h"
 #include "core/simulation/simulation.h"
+#include "core/simulation/threaded_simulation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -123,6 +124,20 @@ void BM_LiteralSimulation(benchmark::State& state)
     SetCounters(state, DrawsOf(input));
 }
 BENCHMARK(BM_LiteralSimulation)->Unit(benchmark::kMillisecond);
+
+// The companion's computation on one thread and on several, in wall-clock
+// time: the ratio of the rows is the gain from the further threads.
+void BM_ThreadedSimulation(benchmark::State& state)
+{
+    TThreadPlan plan;
+    plan.Threads = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto result = RunSimulationThreaded(Default, nullptr, Seed, plan);
+        benchmark::DoNotOptimize(result);
+    }
+    SetCounters(state, DrawsOf(Default));
+}
+BENCHMARK(BM_ThreadedSimulation)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

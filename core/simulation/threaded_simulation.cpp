@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -19,6 +20,8 @@ constexpr std::int32_t ProgressInterval = 1000;
 constexpr double SkipCost = 0.15;
 // Fewer draws than this per thread are not worth a thread.
 constexpr double MinDrawsPerThread = 1 << 22;
+// The stamps of all threads' albums together stay below this.
+constexpr double MaxAlbumBytes = 1 << 30;
 
 // Values appended by one thread and read by others up to a count that the
 // writer publishes afterwards. Chunks never move once written.
@@ -214,6 +217,9 @@ std::vector<std::uint64_t> SpreadStarts(const TSimulationInput& input, int threa
 {
     const double draws = ExpectedDraws(input);
     threads = std::min<int>(threads, static_cast<int>(std::max(1.0, draws / MinDrawsPerThread)));
+    // Every thread has an album of its own.
+    const double albumBytes = 4.0 * input.AlbumSize;
+    threads = std::min<int>(threads, static_cast<int>(std::max(1.0, MaxAlbumBytes / albumBytes)));
     // Thread k first skips its start, then simulates up to the next start:
     // equal shares when start k is draws * (1 - a^k) / (1 - a^threads).
     const double a = 1.0 - SkipCost;
@@ -285,8 +291,14 @@ TSimulationResult RunSimulationThreaded(const TSimulationInput& input,
                 thread.join();
         }
     } join{shared, threads};
-    for (std::size_t k = 1; k < shared.Chains.size(); ++k)
-        threads.emplace_back(FollowOnThread, std::ref(shared), k);
+    for (std::size_t k = 1; k < shared.Chains.size(); ++k) {
+        try {
+            threads.emplace_back(FollowOnThread, std::ref(shared), k);
+        } catch (const std::system_error&) {
+            // No thread to be had: the chain ends before it starts.
+            shared.Chains[k]->Finished = true;
+        }
+    }
 
     TTrueRuns runs(result, input, progress);
     Follow(shared, 0, false,
