@@ -4,6 +4,14 @@
 
 #include <algorithm>
 
+#if defined(__GNUC__)
+#define SAMMELBILDER_PREFETCH_FOR_WRITE(address) __builtin_prefetch((address), 1, 3)
+#define SAMMELBILDER_UNROLL _Pragma("GCC unroll 16")
+#else
+#define SAMMELBILDER_PREFETCH_FOR_WRITE(address) static_cast<void>(address)
+#define SAMMELBILDER_UNROLL
+#endif
+
 namespace {
 constexpr std::uint32_t LastSerial = std::numeric_limits<std::uint32_t>::max();
 // 64 KiB of stamps.
@@ -30,7 +38,7 @@ void TCollector::Prefetch(const std::uint32_t* pictures, std::uint32_t count) co
         return;
     const std::uint32_t* const stamps = Stamps_.data();
     for (std::uint32_t k = 0; k < count; ++k)
-        __builtin_prefetch(stamps + pictures[k], 1, 3);
+        SAMMELBILDER_PREFETCH_FOR_WRITE(stamps + pictures[k]);
 }
 
 void TCollector::Renumber(std::uint32_t& runBase)
@@ -110,7 +118,7 @@ std::int32_t TCollector::RunOfPackets(TPictureDraws& draws)
             std::int32_t filled = 0;
             // No stamp is newer than the packet being bought, so "not in the
             // packet" is "older than the packet": one compare and one carry.
-#pragma GCC unroll 16
+            SAMMELBILDER_UNROLL
             for (std::int32_t k = 0; k < packetSize; ++k) {
                 const std::uint32_t picture = drawn[k];
                 const std::uint32_t stamp = stamps[picture];
