@@ -2,12 +2,14 @@
 
 #include "core/errors.h"
 #include "cli/exact_command.h"
+#include "core/exact/exact_law.h"
 #include "cli/simulate_command.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <map>
 #include <new>
 #include <ostream>
@@ -52,10 +54,14 @@ class TTerminalProgress {
 public:
     explicit TTerminalProgress(std::ostream& err) : Err_(err) {}
 
-    void Show(std::int32_t runNumber)
+    void Show(std::int32_t runNumber) { ShowText("Durchlauf Nr. " + std::to_string(runNumber)); }
+
+    void ShowText(const std::string& text)
     {
-        const std::string text = "Durchlauf Nr. " + std::to_string(runNumber);
-        Err_ << '\r' << text << std::flush;
+        Err_ << '\r' << text;
+        if (text.size() < Shown_)
+            Err_ << std::string(Shown_ - text.size(), ' ');
+        Err_ << std::flush;
         Shown_ = std::max(Shown_, text.size());
     }
 
@@ -71,10 +77,128 @@ private:
     std::size_t Shown_ = 0;
 };
 
+// The exact computation's progress on the terminal line, once it has run
+// for a second (a quick one shows nothing), then every tenth of a second.
+class TExactProgressLine {
+public:
+    explicit TExactProgressLine(const TCliContext& context)
+        : Progress_(context.Err), Clock_(context.Clock)
+    {
+        if (!Clock_)
+            Clock_ = [] { return std::chrono::steady_clock::now(); };
+        Next_ = Clock_() + std::chrono::seconds(1);
+    }
+
+    void Show(const TExactProgress& progress)
+    {
+        const auto now = Clock_();
+        if (now < Next_)
+            return;
+        Next_ = now + std::chrono::milliseconds(100);
+        if (progress.Phase == TExactProgress::TPhase::Law) {
+            Progress_.ShowText("Tüte " + std::to_string(progress.Done) + " von etwa "
+                               + std::to_string(progress.Total));
+        } else {
+            Progress_.ShowText("Mittelwert: "
+                               + std::to_string(progress.Done * 100 / progress.Total) + " %");
+        }
+    }
+
+    void Clear() { Progress_.Clear(); }
+
+private:
+    TTerminalProgress Progress_;
+    std::function<std::chrono::steady_clock::time_point()> Clock_;
+    std::chrono::steady_clock::time_point Next_;
+};
+
 int Fail(const TCliContext& context, const std::string& message)
 {
     context.Err << WithFinalPeriod(message) << '\n' << std::flush;
     return ExitFailure;
+}
+
+// Everything that reaches standard output has to get there: a full disk is
+// an error, also for --help and --version.
+int Flushed(const TCliContext& context)
+{
+    context.Out << std::flush;
+    if (!context.Out)
+        return Fail(context, "Die Ausgabe konnte nicht geschrieben werden");
+    return ExitSuccess;
+}
+
+// What is wrong, then the usage of `command`.
+int UsageError(const TCliContext& context, const CLI::App& app, const CLI::App& command,
+               const std::string& message)
+{
+    const std::string name = &command == &app
+                                 ? std::string(ProgramName)
+                                 : std::string(ProgramName) + " " + command.get_name();
+    context.Err << ProgramName << ": " << message << '\n'
+                << CLI::Formatter().make_usage(&command, name)
+                << "Run with --help for more information.\n"
+                << std::flush;
+    return ExitUsage;
+}
+
+std::string NotExpected(const std::vector<std::string>& arguments)
+{
+    std::string message = arguments.size() > 1 ? "The following arguments were not expected:"
+                                               : "The following argument was not expected:";
+    for (const auto& argument : arguments)
+        message += " " + argument;
+    return message;
+}
+
+// The arguments with every value of an option as the argument right after
+// its name, so that the parser never takes one for the other.
+struct TPairedArguments {
+    std::vector<std::string> Args;
+    std::string Error;  // not empty: a usage error
+};
+
+// "--album=TEXT" becomes "--album" "TEXT", also when TEXT is empty (the
+// empty text, which the conversion then refuses) or looks like an option.
+// "--album" takes the next argument as its value unless there is none or it
+// is a long option or "--" (a negative number such as "-5" is a value);
+// then the option lacks its value, which is a usage error naming it.
+// Arguments after "--" are stray: no command takes positional arguments.
+TPairedArguments PairOptionValues(const CLI::App& command, std::vector<std::string> args)
+{
+    TPairedArguments paired;
+    // args[0] names the command itself (or is --help / --version).
+    std::size_t i = 0;
+    if (!args.empty() && command.check_name(args.front()))
+        paired.Args.push_back(args[i++]);
+    const auto isLongOption = [](const std::string& text) { return text.rfind("--", 0) == 0; };
+    for (; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") {
+            const std::vector<std::string> stray(args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                                 args.end());
+            if (!stray.empty())
+                paired.Error = NotExpected(stray);
+            return paired;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = isLongOption(arg) ? arg.substr(0, equals) : std::string();
+        const CLI::Option* option = name.empty() ? nullptr : command.get_option_no_throw(name);
+        if (option == nullptr || option->get_items_expected_min() == 0) {
+            paired.Args.push_back(arg);
+            continue;
+        }
+        paired.Args.push_back(name);
+        if (equals != std::string::npos) {
+            paired.Args.push_back(arg.substr(equals + 1));
+        } else if (i + 1 < args.size() && !isLongOption(args[i + 1])) {
+            paired.Args.push_back(args[++i]);
+        } else {
+            paired.Error = name + " needs a value";
+            return paired;
+        }
+    }
+    return paired;
 }
 
 // Runs a command that yields the whole text for standard output, which is
@@ -90,10 +214,8 @@ int Deliver(const TCliContext& context, Command&& command)
     } catch (const std::bad_alloc&) {
         return Fail(context, EOutOfMemory().what());
     }
-    context.Out << output << std::flush;
-    if (!context.Out)
-        return Fail(context, "Die Ausgabe konnte nicht geschrieben werden");
-    return ExitSuccess;
+    context.Out << output;
+    return Flushed(context);
 }
 
 void AddFormatOption(CLI::App& command, std::string& format)
@@ -161,12 +283,18 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
                    "M");
     AddFieldOption(*exactCommand, "--order-last", exact.OrderLast,
                    "Stop buying once at most N pictures are missing (ordered directly)");
+    CLI::Option* within =
+        exactCommand
+            ->add_option("--within", exact.Within,
+                         "Also print the probability that T packets or fewer suffice "
+                         "(repeatable)")
+            ->type_name("T")
+            ->allow_extra_args(false);
     exactCommand
-        ->add_option("--within", exact.Within,
-                     "Also print the probability that T packets or fewer suffice "
-                     "(repeatable)")
-        ->type_name("T")
-        ->allow_extra_args(false);
+        ->add_flag("--only-mean", exact.OnlyMean,
+                   "Only the mean and the standard deviation: quick even for an album of "
+                   "millions of pictures")
+        ->excludes(within);
     AddFormatOption(*exactCommand, exactFormat);
 
     // Without a subcommand the arguments belong to simulate.
@@ -177,31 +305,30 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
     if (!topLevel)
         args.insert(args.begin(), "simulate");
 
+    const auto named = app.get_subcommands(
+        [&args](const CLI::App* command) { return command->check_name(args.front()); });
+    const CLI::App& requested = named.empty() ? app : *named.front();
+    TPairedArguments paired = PairOptionValues(requested, std::move(args));
+    if (!paired.Error.empty())
+        return UsageError(context, app, requested, paired.Error);
+    args = std::move(paired.Args);
+
     try {
         std::reverse(args.begin(), args.end());
         app.parse(args);
     } catch (const CLI::ParseError& error) {
-        if (error.get_exit_code() == 0)
-            return app.exit(error, context.Out, context.Err);
+        if (error.get_exit_code() == 0) {
+            app.exit(error, context.Out, context.Err);
+            return Flushed(context);
+        }
         const auto selected = app.get_subcommands();
         const CLI::App* command = selected.empty() ? &app : selected.front();
-        const std::string name = command == &app
-                                     ? std::string(ProgramName)
-                                     : std::string(ProgramName) + " " + command->get_name();
         std::string message = error.what();
         if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
             // Name the unexpected arguments in the order they were given.
-            const auto extras = command->remaining();
-            message = extras.size() > 1 ? "The following arguments were not expected:"
-                                        : "The following argument was not expected:";
-            for (const auto& extra : extras)
-                message += " " + extra;
+            message = NotExpected(command->remaining());
         }
-        context.Err << ProgramName << ": " << message << '\n'
-                    << CLI::Formatter().make_usage(command, name)
-                    << "Run with --help for more information.\n"
-                    << std::flush;
-        return ExitUsage;
+        return UsageError(context, app, *command, message);
     }
 
     if (!exactCommand->parsed()) {
@@ -221,5 +348,15 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
         });
     }
     exact.Format = Formats.at(exactFormat);
-    return Deliver(context, [&] { return ExactCommand(exact); });
+    TExactProgressLine progress(context);
+    TExactControl control;
+    if (context.ErrIsTerminal)
+        control.Progress = [&progress](const TExactProgress& step) { progress.Show(step); };
+    return Deliver(context, [&] {
+        struct TClearOnExit {
+            TExactProgressLine& Progress;
+            ~TClearOnExit() { Progress.Clear(); }
+        } clear{progress};
+        return ExactCommand(exact, control);
+    });
 }

@@ -4,7 +4,8 @@
 //   sammelbilder-cli [simulate] [--album N] [--packet N] [--runs N]
 //                    [--seed S] [--format text|csv|json]
 //   sammelbilder-cli exact [--album N] [--packet N] [--owned M]
-//                    [--order-last N] [--within T]... [--format text|csv|json]
+//                    [--order-last N] [--within T]... [--only-mean]
+//                    [--format text|csv|json]
 //
 // Without a subcommand, simulate runs. Exit status:
 // - 0: the results are on standard output (also for --help and --version);
@@ -15,6 +16,7 @@
 //   standard error, nothing on standard output.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -28,10 +30,14 @@ inline constexpr int ExitUsage = 2;
 struct TCliContext {
     std::ostream& Out;
     std::ostream& Err;
-    // Show the run number on standard error while simulating.
+    // Show the run number on standard error while simulating, and the
+    // progress of an exact computation that runs for more than a second.
     bool ErrIsTerminal = false;
     // The tick reading that seeds a simulation without --seed.
     std::function<std::uint32_t()> TickSource;
+    // The time that the exact command's progress goes by; empty: the
+    // steady clock.
+    std::function<std::chrono::steady_clock::time_point()> Clock = {};
 };
 
 // `args` without the program name.

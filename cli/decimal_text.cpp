@@ -25,9 +25,18 @@ std::string DecimalText(double value, int decimals)
     return text;
 }
 
+namespace {
+
+// The computed probabilities are good to about 1e-12; one that is exactly
+// a half of the last digit (0.99875) may be computed a hair below it.
+constexpr double ProbabilityNoise = 1e-12;
+
+} // namespace
+
 std::string PercentText(double probability, double complement)
 {
-    const std::string text = DecimalText(probability * 100, 2);
+    // A hair up, so that an exact half rounds away from zero as it should.
+    const std::string text = DecimalText((probability + ProbabilityNoise) * 100, 2);
     if (text == "0,00" && probability > 0)
         return "unter 0,01 %";
     if (text == "100,00" && complement > 0)

@@ -38,16 +38,20 @@ std::string MachineNumber(double value)
     return std::string(buffer, end);
 }
 
-std::string Text(const TExactInput& input, const TExactLaw& law,
-                 const std::vector<std::int32_t>& within)
+std::string MomentsText(const TExactInput& input, const TExactMoments& moments)
 {
     const std::string goal = input.OrderLast == 0
                                  ? "bis Album voll"
                                  : "bis höchstens " + std::to_string(input.OrderLast)
                                        + " Bilder fehlen";
-    std::string text;
-    text += "Im Mittel " + DecimalText(law.Mean(), 2) + " Tüten " + goal + '\n';
-    text += "Standardabweichung: " + DecimalText(law.StandardDeviation(), 2) + " Tüten\n";
+    return "Im Mittel " + DecimalText(moments.Mean, 2) + " Tüten " + goal + '\n'
+           + "Standardabweichung: " + DecimalText(moments.StandardDeviation, 2) + " Tüten\n";
+}
+
+std::string Text(const TExactInput& input, const TExactMoments& moments, const TExactLaw& law,
+                 const std::vector<std::int32_t>& within)
+{
+    std::string text = MomentsText(input, moments);
     text += "Häufigster Wert: " + Packets(law.ModePackets()) + '\n';
     text += "Median: " + Packets(law.Median()) + '\n';
     for (const auto& [certainty, percent] : Certainties) {
@@ -75,7 +79,19 @@ std::string Csv(const TExactLaw& law)
     return text;
 }
 
-std::string Json(const TExactInput& input, const TExactLaw& law,
+ordered_json JsonMoments(const TExactInput& input, const TExactMoments& moments)
+{
+    return {
+        {"AlbumSize", input.AlbumSize},
+        {"PacketSize", input.PacketSize},
+        {"Owned", input.Owned},
+        {"OrderLast", input.OrderLast},
+        {"Mean", moments.Mean},
+        {"StandardDeviation", moments.StandardDeviation},
+    };
+}
+
+std::string Json(const TExactInput& input, const TExactMoments& moments, const TExactLaw& law,
                  const std::vector<std::int32_t>& within)
 {
     ordered_json quantiles = ordered_json::array();
@@ -84,24 +100,17 @@ std::string Json(const TExactInput& input, const TExactLaw& law,
     ordered_json withinList = ordered_json::array();
     for (const std::int32_t t : within)
         withinList.push_back({{"Packets", t}, {"Probability", law.Cumulative(t)}});
-    const ordered_json object = {
-        {"AlbumSize", input.AlbumSize},
-        {"PacketSize", input.PacketSize},
-        {"Owned", input.Owned},
-        {"OrderLast", input.OrderLast},
-        {"Mean", law.Mean()},
-        {"StandardDeviation", law.StandardDeviation()},
-        {"ModePackets", law.ModePackets()},
-        {"Median", law.Median()},
-        {"Quantiles", quantiles},
-        {"Within", withinList},
-    };
+    ordered_json object = JsonMoments(input, moments);
+    object["ModePackets"] = law.ModePackets();
+    object["Median"] = law.Median();
+    object["Quantiles"] = quantiles;
+    object["Within"] = withinList;
     return object.dump() + '\n';
 }
 
 } // namespace
 
-std::string ExactCommand(const TExactOptions& options)
+std::string ExactCommand(const TExactOptions& options, const TExactControl& control)
 {
     TExactInput input;
     input.AlbumSize = ReadField(options.Album);
@@ -112,14 +121,30 @@ std::string ExactCommand(const TExactOptions& options)
     for (const auto& text : options.Within)
         within.push_back(ReadField(text));
 
-    const TExactLaw law = ComputeExactLaw(input);
+    if (options.OnlyMean) {
+        const TExactMoments moments = ComputeExactMoments(input, control);
+        switch (options.Format) {
+        case TOutputFormat::Csv:
+            return "mean,standard_deviation\n" + MachineNumber(moments.Mean) + ','
+                   + MachineNumber(moments.StandardDeviation) + '\n';
+        case TOutputFormat::Json:
+            return JsonMoments(input, moments).dump() + '\n';
+        case TOutputFormat::Text:
+            break;
+        }
+        return MomentsText(input, moments);
+    }
+
+    // The law first: when its storage cannot be had, it says so at once.
+    const TExactLaw law = ComputeExactLaw(input, control);
+    const TExactMoments moments = ComputeExactMoments(input, control);
     switch (options.Format) {
     case TOutputFormat::Csv:
         return Csv(law);
     case TOutputFormat::Json:
-        return Json(input, law, within);
+        return Json(input, moments, law, within);
     case TOutputFormat::Text:
         break;
     }
-    return Text(input, law, within);
+    return Text(input, moments, law, within);
 }

@@ -1,9 +1,11 @@
 #include "core/exact/exact_law.h"
 
+#include "core/exact/mass_transfer.h"
 #include "core/simulation/simulation.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -16,115 +18,79 @@ namespace {
 constexpr double NegligibleMass = 1e-24;
 // The computation ends once less than this is still on its way.
 constexpr double RemainingMassLimit = 1e-15;
-// Row entries kept at once (1 GiB). A huge packet out of a huge album has
-// rows as wide as the range of live states, and their square would exhaust
-// the machine; beyond this the computation ends with "Out of memory".
-constexpr std::size_t MaxRowEntries = std::size_t{1} << 27;
+// A cumulative probability this close below a level reaches it.
+constexpr double TieTolerance = 1e-12;
+// Multiply-adds between two progress reports: about a millisecond.
+constexpr std::int64_t ProgressWork = std::int64_t{1} << 21;
 
-// From one state: the probabilities of JLo, JLo + 1, ... new pictures in the
-// next packet, split into the entries that stay below the goal and those that
-// reach it.
-struct TRow {
-    std::int64_t JLo = 0;
-    std::int64_t Keep = 0;    // P[0 .. Keep) stay below the goal
-    double Reached = 0;       // sum of P[Keep ..]
-    std::vector<double> P;
-};
+// Ratios of neighbouring terms computed at once: their divisions are
+// independent, so they overlap instead of waiting for each other.
+constexpr std::int64_t RatioBatch = 8;
 
-// The hypergeometric row of state k: j new pictures out of `packet` drawn from
-// `album` pictures of which album - k are missing. Built outward from the
+// The hypergeometric row of state k: terms proportional to P(j | k) for
+// j = jLo, jLo + 1, ... into `row`, the mode's term 1 and the negligible
+// ends left out; returns jLo, and their sum in `sum`. Built outward from the
 // mode by the ratio of neighbouring terms, so every term is a product of
-// positive factors, then normalised.
-TRow MakeRow(std::int64_t album, std::int64_t packet, std::int64_t k, std::int64_t goal)
+// positive factors.
+std::int64_t HypergeometricTerms(std::int64_t album, std::int64_t packet, std::int64_t k,
+                                 std::vector<double>& row, double& sum)
 {
     const std::int64_t missing = album - k;
     const std::int64_t jMin = std::max<std::int64_t>(0, packet - k);
     const std::int64_t jMax = std::min(packet, missing);
     const std::int64_t mode =
         std::clamp((packet + 1) * (missing + 1) / (album + 2), jMin, jMax);
+    const auto d = [](std::int64_t value) { return static_cast<double>(value); };
+    double ratio[RatioBatch];
 
     // Terms below the mode, from the mode down, then the terms above it.
-    std::vector<double> down;
+    row.clear();
     double w = 1;
-    for (std::int64_t j = mode; j > jMin;) {
-        w *= static_cast<double>(j) * static_cast<double>(k - packet + j)
-             / (static_cast<double>(missing - j + 1) * static_cast<double>(packet - j + 1));
-        if (w < NegligibleMass)
+    for (std::int64_t j = mode; j > jMin; j -= RatioBatch) {
+        const std::int64_t n = std::min(RatioBatch, j - jMin);
+        for (std::int64_t i = 0; i < n; ++i) {
+            const std::int64_t t = j - i;  // the ratio of term t - 1 to term t
+            ratio[i] = d(t) * d(k - packet + t) / (d(missing - t + 1) * d(packet - t + 1));
+        }
+        std::int64_t i = 0;
+        for (; i < n && (w *= ratio[i]) >= NegligibleMass; ++i)
+            row.push_back(w);
+        if (i < n)
             break;
-        down.push_back(w);
-        --j;
     }
-    TRow row;
-    row.JLo = mode - static_cast<std::int64_t>(down.size());
-    row.P.assign(down.rbegin(), down.rend());
-    row.P.push_back(1);
+    std::reverse(row.begin(), row.end());
+    const std::int64_t jLo = mode - static_cast<std::int64_t>(row.size());
+    row.push_back(1);
     w = 1;
-    for (std::int64_t j = mode; j < jMax; ++j) {
-        w *= static_cast<double>(missing - j) * static_cast<double>(packet - j)
-             / (static_cast<double>(j + 1) * static_cast<double>(k - packet + j + 1));
-        if (w < NegligibleMass)
+    for (std::int64_t j = mode; j < jMax; j += RatioBatch) {
+        const std::int64_t n = std::min(RatioBatch, jMax - j);
+        for (std::int64_t i = 0; i < n; ++i) {
+            const std::int64_t t = j + i;  // the ratio of term t + 1 to term t
+            ratio[i] = d(missing - t) * d(packet - t) / (d(t + 1) * d(k - packet + t + 1));
+        }
+        std::int64_t i = 0;
+        for (; i < n && (w *= ratio[i]) >= NegligibleMass; ++i)
+            row.push_back(w);
+        if (i < n)
             break;
-        row.P.push_back(w);
     }
 
-    double sum = 0;
-    for (const double p : row.P)
+    sum = 0;
+    for (const double p : row)
         sum += p;
-    for (double& p : row.P)
-        p /= sum;
-
-    row.Keep = std::clamp<std::int64_t>(goal - (k + row.JLo), 0,
-                                        static_cast<std::int64_t>(row.P.size()));
-    for (std::size_t i = static_cast<std::size_t>(row.Keep); i < row.P.size(); ++i)
-        row.Reached += row.P[i];
-    return row;
+    return jLo;
 }
 
-// The rows of the states from `Base` on, built when first needed and
-// released once no state below can carry mass any more.
-class TRowCache {
-public:
-    TRowCache(std::int64_t album, std::int64_t packet, std::int64_t goal)
-        : Album_(album), Packet_(packet), Goal_(goal)
-    {
-    }
-
-    // Makes the rows of [lo, hi) available; rows below lo are given up.
-    void Cover(std::int64_t lo, std::int64_t hi)
-    {
-        const std::int64_t end = Base_ + static_cast<std::int64_t>(Rows_.size());
-        if (lo >= end) {
-            Rows_.clear();
-            Entries_ = 0;
-            Base_ = lo;
-        } else if (lo - Base_ > static_cast<std::int64_t>(Rows_.size()) / 2) {
-            const auto released = Rows_.begin() + (lo - Base_);
-            for (auto row = Rows_.begin(); row != released; ++row)
-                Entries_ -= row->P.size();
-            Rows_.erase(Rows_.begin(), released);
-            Base_ = lo;
-        }
-        for (std::int64_t k = Base_ + static_cast<std::int64_t>(Rows_.size()); k < hi; ++k) {
-            Rows_.push_back(MakeRow(Album_, Packet_, k, Goal_));
-            Entries_ += Rows_.back().P.size();
-            if (Entries_ > MaxRowEntries)
-                throw EOutOfMemory();
-        }
-    }
-
-    const TRow& operator[](std::int64_t k) const
-    {
-        return Rows_[static_cast<std::size_t>(k - Base_)];
-    }
-
-private:
-    std::int64_t Album_;
-    std::int64_t Packet_;
-    std::int64_t Goal_;
-    std::int64_t Base_ = 0;
-    std::vector<TRow> Rows_;
-    std::size_t Entries_ = 0;
-};
+// The same, normalised: P(j | k) for j = jLo, jLo + 1, ...
+std::int64_t HypergeometricRow(std::int64_t album, std::int64_t packet, std::int64_t k,
+                               std::vector<double>& row)
+{
+    double sum = 0;
+    const std::int64_t jLo = HypergeometricTerms(album, packet, k, row, sum);
+    for (double& p : row)
+        p /= sum;
+    return jLo;
+}
 
 void CheckInput(const TExactInput& input)
 {
@@ -139,13 +105,267 @@ void CheckInput(const TExactInput& input)
                           + " Bilder nachbestellt werden");
 }
 
+// Counts work and reports progress after every `ProgressWork` of it.
+class TProgressMeter {
+public:
+    TProgressMeter(const TExactControl& control, TExactProgress::TPhase phase,
+                   std::int64_t total)
+        : Report_(control.Progress)
+    {
+        Progress_.Phase = phase;
+        Progress_.Total = total;
+    }
+
+    void Add(std::int64_t work, std::int64_t done)
+    {
+        Work_ += work;
+        if (Work_ < ProgressWork || !Report_)
+            return;
+        Work_ = 0;
+        Progress_.Done = done;
+        Progress_.Total = std::max(Progress_.Total, done);
+        Report_(Progress_);
+    }
+
+private:
+    const std::function<void(const TExactProgress&)>& Report_;
+    TExactProgress Progress_;
+    std::int64_t Work_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The moments, backward over the states. With M and V the mean and variance
+// of the packets still needed from a state, P_j = P(j | k) and the states at
+// or past the goal at M = V = 0, the first packet gives
+//   M_k (1 - P_0) = 1 + sum_{j >= 1} P_j M_{k+j}
+//   V_k (1 - P_0) = P_0 + sum_{j >= 1} P_j (V_{k+j} + (1 + M_{k+j} - M_k)^2)
+// (the law of total variance over the first packet's j). 1 - P_0 is summed
+// from the terms j >= 1, so it stays exact when P_0 is close to 1.
+
+TExactMoments Moments(const TExactInput& input, const TExactControl& control)
+{
+    const std::int64_t album = input.AlbumSize;
+    const std::int64_t packet = input.PacketSize;
+    const std::int64_t goal = album - input.OrderLast;
+    const std::int64_t start = input.Owned;
+    if (start >= goal)
+        return {};
+
+    // From state k only the states up to k + packet and below the goal are
+    // looked up: a ring of `span` states holds them.
+    const std::int64_t span = std::min(packet, goal - start - 1) + 1;
+    if (static_cast<std::size_t>(span) > control.MemoryBudget / (2 * sizeof(double)))
+        throw EOutOfMemory();
+    std::vector<double> mean(static_cast<std::size_t>(span));
+    std::vector<double> variance(static_cast<std::size_t>(span));
+    std::vector<double> row;
+    TProgressMeter meter(control, TExactProgress::TPhase::Moments, goal - start);
+
+    std::int64_t at = (goal - 1) % span;  // the ring slot of state k
+    for (std::int64_t k = goal - 1;; --k) {
+        // Unnormalised terms: every sum below is over `total` instead of 1.
+        double total = 0;
+        const std::int64_t jLo = HypergeometricTerms(album, packet, k, row, total);
+        const std::size_t size = row.size();
+        // Terms j >= 1; of them, those that stay below the goal come first.
+        const std::size_t first = jLo == 0 ? 1 : 0;
+        const std::size_t inside = static_cast<std::size_t>(
+            std::clamp<std::int64_t>(goal - k - jLo, static_cast<std::int64_t>(first),
+                                     static_cast<std::int64_t>(size)));
+        const double stay = first == 1 ? row[0] : 0;
+        double moving = 0;
+        for (std::size_t i = first; i < size; ++i)
+            moving += row[i];
+
+        // The farthest state first and state k + 1 last: the sum of the
+        // others does not wait for the state computed just before.
+        const std::size_t ring = static_cast<std::size_t>(span);
+        std::size_t last = static_cast<std::size_t>(at + jLo) + inside;
+        if (last > ring)
+            last -= ring;  // one past the slot of the last term inside
+        double sumMean = total;
+        for (std::size_t i = inside, s = last; i > first; --i) {
+            s = s == 0 ? ring - 1 : s - 1;
+            sumMean += row[i - 1] * mean[s];
+        }
+        const double m = sumMean / moving;
+        double sumVariance = stay;
+        for (std::size_t i = size; i > inside; --i)
+            sumVariance += row[i - 1] * ((1 - m) * (1 - m));
+        for (std::size_t i = inside, s = last; i > first; --i) {
+            s = s == 0 ? ring - 1 : s - 1;
+            const double d = 1 + mean[s] - m;
+            sumVariance += row[i - 1] * (variance[s] + d * d);
+        }
+
+        mean[static_cast<std::size_t>(at)] = m;
+        variance[static_cast<std::size_t>(at)] = sumVariance / moving;
+        if (k == start)
+            return {m, std::sqrt(variance[static_cast<std::size_t>(at)])};
+        at = at == 0 ? span - 1 : at - 1;
+        meter.Add(static_cast<std::int64_t>(size) * 4, goal - k);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The law, forward over the packets.
+
+// The transition probabilities of the states from `Base_` on, built when
+// first needed and released once no live state is below them. They are kept
+// by the number j of new pictures, one array over the states per j (a
+// diagonal of the transition matrix), so that one packet is a few long
+// multiply-adds over contiguous memory. Transitions that reach the goal are
+// 0 in the diagonals; their sum is `Reached`. Every diagonal has the padding
+// of `TransferMass` on both sides.
+class TTransitions {
+public:
+    TTransitions(std::int64_t album, std::int64_t packet, std::int64_t goal, std::size_t budget)
+        : Album_(album), Packet_(packet), Goal_(goal), Budget_(budget)
+    {
+    }
+
+    // Makes the states [lo, hi) available; states below lo are given up.
+    void Cover(std::int64_t lo, std::int64_t hi)
+    {
+        if (lo - Base_ > Count() / 2)
+            Release(lo);
+        for (std::int64_t k = Base_ + Count(); k < hi; ++k)
+            Append(k);
+    }
+
+    // The smallest j kept and the number of diagonals from it on.
+    std::int64_t FirstNew() const { return FirstNew_; }
+    std::size_t Diagonals() const { return Diagonal_.size(); }
+    // P(FirstNew() + d new pictures | k), from state k on.
+    const double* Diagonal(std::size_t d, std::int64_t k) const
+    {
+        return Diagonal_[d].data() + Pad + (k - Base_);
+    }
+    // P(reach the goal | k), from state k on.
+    const double* Reached(std::int64_t k) const { return Reached_.data() + (k - Base_); }
+
+private:
+    static constexpr std::size_t Pad = MassTransferPadding;
+
+    std::int64_t Count() const { return static_cast<std::int64_t>(Reached_.size()); }
+
+    void Append(std::int64_t k)
+    {
+        const std::int64_t jLo = HypergeometricRow(Album_, Packet_, k, Row_);
+        const std::int64_t size = static_cast<std::int64_t>(Row_.size());
+        const std::int64_t keep = std::clamp<std::int64_t>(Goal_ - (k + jLo), 0, size);
+        double reached = 0;
+        for (std::int64_t i = keep; i < size; ++i)
+            reached += Row_[static_cast<std::size_t>(i)];
+
+        const std::size_t count = Reached_.size();
+        if (keep > 0) {
+            // Checked before the storage is taken: a row can be millions wide.
+            const std::int64_t first = Diagonal_.empty() ? jLo : std::min(FirstNew_, jLo);
+            const std::int64_t last =
+                Diagonal_.empty()
+                    ? jLo + keep
+                    : std::max(FirstNew_ + static_cast<std::int64_t>(Diagonal_.size()), jLo + keep);
+            CheckBudget(static_cast<std::size_t>(last - first), count + 1);
+            if (Diagonal_.empty())
+                FirstNew_ = jLo;
+            if (jLo < FirstNew_) {
+                Diagonal_.insert(Diagonal_.begin(), static_cast<std::size_t>(FirstNew_ - jLo),
+                                 std::vector<double>(Pad + count + Pad, 0.0));
+                FirstNew_ = jLo;
+            }
+            const std::int64_t end = jLo + keep;
+            while (FirstNew_ + static_cast<std::int64_t>(Diagonal_.size()) < end)
+                Diagonal_.emplace_back(Pad + count + Pad, 0.0);
+        }
+        for (std::size_t d = 0; d < Diagonal_.size(); ++d) {
+            const std::int64_t i = FirstNew_ + static_cast<std::int64_t>(d) - jLo;
+            Diagonal_[d][Pad + count] =
+                i >= 0 && i < keep ? Row_[static_cast<std::size_t>(i)] : 0.0;
+            Diagonal_[d].push_back(0.0);
+        }
+        Reached_.push_back(reached);
+        Kept_.push_back({jLo, jLo + keep});
+        CheckBudget(Diagonal_.size(), Reached_.size());
+    }
+
+    // `diagonals` padded arrays over `states` states, and `Reached`.
+    void CheckBudget(std::size_t diagonals, std::size_t states) const
+    {
+        const std::size_t limit = Budget_ / sizeof(double);
+        const std::size_t column = states + 2 * Pad;
+        if (states > limit || diagonals > (limit - states) / column)
+            throw EOutOfMemory();
+    }
+
+    // Gives up the states below lo, and the diagonals that only they used.
+    void Release(std::int64_t lo)
+    {
+        const std::int64_t released = std::min(lo - Base_, Count());
+        const auto erase = [released](auto& values, std::size_t from) {
+            const auto begin = values.begin() + static_cast<std::ptrdiff_t>(from);
+            values.erase(begin, begin + released);
+        };
+        for (auto& diagonal : Diagonal_)
+            erase(diagonal, Pad);
+        erase(Reached_, 0);
+        erase(Kept_, 0);
+        Base_ = Count() == 0 ? lo : Base_ + released;
+
+        std::int64_t first = std::numeric_limits<std::int64_t>::max();
+        std::int64_t end = std::numeric_limits<std::int64_t>::min();
+        for (const auto& [jLo, jEnd] : Kept_) {
+            if (jEnd > jLo) {
+                first = std::min(first, jLo);
+                end = std::max(end, jEnd);
+            }
+        }
+        if (first > end) {
+            Diagonal_.clear();
+            return;
+        }
+        Diagonal_.erase(Diagonal_.begin() + (end - FirstNew_), Diagonal_.end());
+        Diagonal_.erase(Diagonal_.begin(), Diagonal_.begin() + (first - FirstNew_));
+        FirstNew_ = first;
+    }
+
+    std::int64_t Album_;
+    std::int64_t Packet_;
+    std::int64_t Goal_;
+    std::size_t Budget_;
+    std::int64_t Base_ = 0;
+    std::int64_t FirstNew_ = 0;
+    std::vector<std::vector<double>> Diagonal_;
+    std::vector<double> Reached_;
+    std::vector<std::pair<std::int64_t, std::int64_t>> Kept_;  // j range kept per state
+    std::vector<double> Row_;
+};
+
+// An upper estimate of the last packet count the law computes: after t
+// packets, any r + 1 given pictures are all still missing with probability
+// at most q^(t (r + 1)), q = 1 - packet / album, and there are
+// C(missing, r + 1) such sets.
+std::int64_t EstimatedHorizon(const TExactInput& input)
+{
+    const double album = input.AlbumSize;
+    const double missing = input.AlbumSize - input.Owned;
+    const double sets = input.OrderLast + 1.0;
+    if (input.PacketSize >= input.AlbumSize)
+        return 1;
+    const double logCount = std::lgamma(missing + 1) - std::lgamma(sets + 1)
+                            - std::lgamma(missing - sets + 1);
+    const double perPacket = -std::log1p(-input.PacketSize / album) * sets;
+    const double packets = (logCount - std::log(RemainingMassLimit)) / perPacket;
+    return static_cast<std::int64_t>(std::min(std::ceil(std::max(packets, 1.0)), 1e18));
+}
+
 struct TPacketLaw {
     std::vector<double> Reached;    // P(T = t)
     std::vector<double> Remaining;  // P(T > t)
 };
 
 // The law for t = 0, 1, ... until less than RemainingMassLimit is left.
-TPacketLaw PacketLaw(const TExactInput& input)
+TPacketLaw PacketLaw(const TExactInput& input, const TExactControl& control)
 {
     const std::int64_t album = input.AlbumSize;
     const std::int64_t goal = album - input.OrderLast;
@@ -153,60 +373,80 @@ TPacketLaw PacketLaw(const TExactInput& input)
     if (lo >= goal)
         return {{1.0}, {0.0}};
 
-    TPacketLaw law{{0.0}, {1.0}};
-    // The mass of the states lo .. hi - 1, all below the goal.
-    std::vector<double> mass{1.0};
+    // Every packet count up to the horizon gets its probabilities: if their
+    // storage cannot be had, better say so now than after hours.
+    const std::int64_t horizon = EstimatedHorizon(input);
+    TPacketLaw law;
+    law.Reached.reserve(static_cast<std::size_t>(horizon) + 1);
+    law.Remaining.reserve(static_cast<std::size_t>(horizon) + 1);
+    law.Reached.push_back(0.0);
+    law.Remaining.push_back(1.0);
+
+    // The mass of the states lo .. hi - 1, all below the goal, from
+    // mass[massAt] on; `next` receives the mass after the packet. Both have
+    // the padding of `TransferMass`, zeros, on both sides.
+    constexpr std::size_t Pad = MassTransferPadding;
+    std::vector<double> mass(Pad + 1 + Pad, 0.0);
+    mass[Pad] = 1;
+    std::size_t massAt = Pad;
     std::vector<double> next;
+    std::vector<const double*> diagonals;
     std::int64_t hi = lo + 1;
-    TRowCache rows(album, input.PacketSize, goal);
+    TTransitions transitions(album, input.PacketSize, goal, control.MemoryBudget);
+    TProgressMeter meter(control, TExactProgress::TPhase::Law, horizon);
 
     for (;;) {
-        rows.Cover(lo, hi);
+        transitions.Cover(lo, hi);
+        const std::size_t width = static_cast<std::size_t>(hi - lo);
+        const std::size_t count = transitions.Diagonals();
+        diagonals.clear();
+        for (std::size_t d = 0; d < count; ++d)
+            diagonals.push_back(transitions.Diagonal(d, lo));
+        const double* const live = mass.data() + massAt;
 
-        // Where this packet can take the mass that stays below the goal.
-        std::int64_t nextLo = goal;
-        std::int64_t nextHi = lo;
-        for (std::int64_t k = lo; k < hi; ++k) {
-            const TRow& row = rows[k];
-            if (mass[static_cast<std::size_t>(k - lo)] == 0 || row.Keep == 0)
-                continue;
-            nextLo = std::min(nextLo, k + row.JLo);
-            nextHi = std::max(nextHi, k + row.JLo + row.Keep);
-        }
-        next.assign(static_cast<std::size_t>(std::max<std::int64_t>(nextHi - nextLo, 0)), 0.0);
+        // out[o] receives the mass of state lo + FirstNew() + o.
+        const std::size_t size = count == 0 ? 0 : width + count - 1;
+        next.assign(Pad + size + Pad, 0.0);
+        double* const out = next.data() + Pad;
+        TransferMass(live, width, diagonals.data(), count, out);
+        law.Reached.push_back(DotProduct(live, transitions.Reached(lo), width));
 
-        double reached = 0;
-        for (std::int64_t k = lo; k < hi; ++k) {
-            const double m = mass[static_cast<std::size_t>(k - lo)];
-            if (m == 0)
-                continue;
-            const TRow& row = rows[k];
-            reached += m * row.Reached;
-            double* const target = next.data() + (k + row.JLo - nextLo);
-            const double* const p = row.P.data();
-            for (std::int64_t i = 0; i < row.Keep; ++i)
-                target[i] += m * p[i];
-        }
-        law.Reached.push_back(reached);
-
-        // Drop the negligible states at both ends of the live range.
+        // Drop the negligible states at both ends of the live range: they
+        // become the padding, zeros.
         std::size_t first = 0;
-        std::size_t last = next.size();
-        while (first < last && next[first] < NegligibleMass)
+        std::size_t last = size;
+        while (first < last && out[first] < NegligibleMass)
             ++first;
-        while (last > first && next[last - 1] < NegligibleMass)
+        while (last > first && out[last - 1] < NegligibleMass)
             --last;
-        double remaining = 0;
-        for (std::size_t i = first; i < last; ++i)
-            remaining += next[i];
+        std::fill(next.begin() + static_cast<std::ptrdiff_t>(first),
+                  next.begin() + static_cast<std::ptrdiff_t>(Pad + first), 0.0);
+        std::fill(next.begin() + static_cast<std::ptrdiff_t>(Pad + last),
+                  next.begin() + static_cast<std::ptrdiff_t>(Pad + last + Pad), 0.0);
+        const double remaining = Sum(out + first, last - first);
         law.Remaining.push_back(remaining);
         if (remaining < RemainingMassLimit)
             return law;
 
-        mass.assign(next.begin() + static_cast<std::ptrdiff_t>(first),
-                    next.begin() + static_cast<std::ptrdiff_t>(last));
+        const std::int64_t nextLo = lo + transitions.FirstNew();
+        mass.swap(next);
+        massAt = Pad + first;
         lo = nextLo + static_cast<std::int64_t>(first);
         hi = nextLo + static_cast<std::int64_t>(last);
+        meter.Add(static_cast<std::int64_t>(width * (count + 1)),
+                  static_cast<std::int64_t>(law.Reached.size()) - 1);
+    }
+}
+
+template <typename Computation>
+auto WithMemoryErrors(Computation&& computation)
+{
+    try {
+        return computation();
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    } catch (const std::length_error&) {
+        throw EOutOfMemory();
     }
 }
 
@@ -264,21 +504,24 @@ double TExactLaw::Survival(std::int64_t t) const
 
 std::int64_t TExactLaw::Quantile(double q) const
 {
-    const auto found = std::lower_bound(Cumulative_.begin(), Cumulative_.end(), q);
+    const auto found =
+        std::lower_bound(Cumulative_.begin(), Cumulative_.end(), q - TieTolerance);
     if (found == Cumulative_.end())
         return Horizon();
     return found - Cumulative_.begin();
 }
 
-TExactLaw ComputeExactLaw(const TExactInput& input)
+TExactMoments ComputeExactMoments(const TExactInput& input, const TExactControl& control)
 {
     CheckInput(input);
-    try {
-        TPacketLaw law = PacketLaw(input);
+    return WithMemoryErrors([&] { return Moments(input, control); });
+}
+
+TExactLaw ComputeExactLaw(const TExactInput& input, const TExactControl& control)
+{
+    CheckInput(input);
+    return WithMemoryErrors([&] {
+        TPacketLaw law = PacketLaw(input, control);
         return TExactLaw(std::move(law.Reached), std::move(law.Remaining));
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
-    } catch (const std::length_error&) {
-        throw EOutOfMemory();
-    }
+    });
 }

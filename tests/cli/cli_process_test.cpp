@@ -1,11 +1,16 @@
 // The real program as a child process: its streams and exit statuses.
+#include "tests/support/worked_example.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -21,18 +26,47 @@ std::string ReadFile(const std::string& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// A directory of its own for one child's streams, removed with its files, so
+// that tests running at the same time never share a file.
+class TScratchDirectory {
+public:
+    TScratchDirectory()
+    {
+        std::string pattern = testing::TempDir() + "sammelbilder_cli_XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr)
+            Path_ = pattern + "/";
+    }
+    ~TScratchDirectory()
+    {
+        if (Path_.empty())
+            return;
+        for (const char* name : {"out", "err"})
+            std::remove((Path_ + name).c_str());
+        rmdir(Path_.c_str());
+    }
+    TScratchDirectory(const TScratchDirectory&) = delete;
+    TScratchDirectory& operator=(const TScratchDirectory&) = delete;
+
+    bool Made() const { return !Path_.empty(); }
+    std::string File(const char* name) const { return Path_ + name; }
+
+private:
+    std::string Path_;
+};
+
 // Runs the program through the shell with `arguments` (already quoted for
 // the shell) after `prefix` (shell commands such as a ulimit); standard
 // output goes to `stdoutPath` unless that is empty.
 TOutcome RunProgram(const std::string& arguments, const std::string& prefix = "",
                     std::string stdoutPath = "")
 {
-    const std::string directory = testing::TempDir();
-    const std::string errPath = directory + "sammelbilder_cli_err.txt";
+    const TScratchDirectory directory;
+    EXPECT_TRUE(directory.Made()) << "no scratch directory in " << testing::TempDir();
+    const std::string errPath = directory.File("err");
     const bool captureOut = stdoutPath.empty();
     if (captureOut)
-        stdoutPath = directory + "sammelbilder_cli_out.txt";
-    const std::string command = prefix + "'" SAMMELBILDER_CLI_PATH "' " + arguments + " >'"
+        stdoutPath = directory.File("out");
+    const std::string command = prefix + "exec '" SAMMELBILDER_CLI_PATH "' " + arguments + " >'"
                                 + stdoutPath + "' 2>'" + errPath + "' </dev/null";
     const int raw = std::system(command.c_str());
     TOutcome outcome;
@@ -45,15 +79,17 @@ TOutcome RunProgram(const std::string& arguments, const std::string& prefix = ""
 
 TEST(CliProcess, WorkedExampleOnStandardOutput)
 {
-    const TOutcome outcome = RunProgram("--seed 5489 --album 5 --packet 2 --runs 12");
+    const TOutcome outcome = RunProgram(
+        "--seed " + std::to_string(WorkedExampleSeed) + " --album "
+        + std::to_string(WorkedExampleInput.AlbumSize) + " --packet "
+        + std::to_string(WorkedExampleInput.PacketSize) + " --runs "
+        + std::to_string(WorkedExampleInput.RunCount));
     EXPECT_EQ(outcome.Status, 0);
     EXPECT_EQ(outcome.Err, "") << "no progress when standard error is not a terminal";
-    EXPECT_EQ(outcome.Out,
-              "3 T\xC3\xBCten: 2 mal\n4 T\xC3\xBCten: 1 mal\n5 T\xC3\xBCten: 3 mal\n"
-              "6 T\xC3\xBCten: 3 mal\n7 T\xC3\xBCten: 1 mal\n8 T\xC3\xBCten: 1 mal\n"
-              "11 T\xC3\xBCten: 1 mal\n\n5 Bilder pro Album\n2 Bilder pro T\xC3\xBCte\n"
-              "12 Simulationsdurchg\xC3\xA4nge\n\nIm Mittel 6 T\xC3\xBCten bis Album voll\n"
-              "H\xC3\xA4ufigster Wert: 5 T\xC3\xBCten (3-mal)\n");
+    std::string report;
+    for (const auto& line : WorkedExampleReport)
+        report += line + '\n';
+    EXPECT_EQ(outcome.Out, report);
 }
 
 TEST(CliProcess, ExitStatusesAndStreams)
@@ -75,9 +111,13 @@ TEST(CliProcess, ExitStatusesAndStreams)
 
 TEST(CliProcess, UnwritableOutputIsAnError)
 {
-    const TOutcome outcome = RunProgram("exact --album 20 --packet 3", "", "/dev/full");
-    EXPECT_EQ(outcome.Status, 1);
-    EXPECT_EQ(outcome.Err, "Die Ausgabe konnte nicht geschrieben werden.\n");
+    for (const std::string arguments :
+         {"exact --album 20 --packet 3", "--seed 1 --runs 10", "--help", "exact --help",
+          "--version"}) {
+        const TOutcome outcome = RunProgram(arguments, "", "/dev/full");
+        EXPECT_EQ(outcome.Status, 1) << arguments;
+        EXPECT_EQ(outcome.Err, "Die Ausgabe konnte nicht geschrieben werden.\n") << arguments;
+    }
 }
 
 TEST(CliProcess, StorageThatCannotBeHadIsOutOfMemory)
@@ -86,10 +126,19 @@ TEST(CliProcess, StorageThatCannotBeHadIsOutOfMemory)
     GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
 #endif
     // A histogram of 2^31 - 1 slots needs 8 GiB; the child may have 1 GiB.
-    const TOutcome outcome = RunProgram("--runs 2147483647", "ulimit -v 1048576; ");
-    EXPECT_EQ(outcome.Status, 1);
-    EXPECT_EQ(outcome.Out, "");
-    EXPECT_EQ(outcome.Err, "Out of memory.\n");
+    // Status 99: the shell could not set that limit, so nothing is shown.
+    // The exact law of 2^31 - 1 pictures, one per packet, would need about
+    // 10^11 probabilities: it says so at once instead of working for days.
+    for (const std::string arguments :
+         {"--runs 2147483647", "exact --album 2147483647 --packet 1"}) {
+        const TOutcome outcome = RunProgram(
+            arguments, "ulimit -v 1048576 && [ \"$(ulimit -v)\" = 1048576 ] || exit 99; ");
+        if (outcome.Status == 99)
+            GTEST_SKIP() << "the shell cannot limit the address space to 1 GiB";
+        EXPECT_EQ(outcome.Status, 1) << arguments;
+        EXPECT_EQ(outcome.Out, "") << arguments;
+        EXPECT_EQ(outcome.Err, "Out of memory.\n") << arguments;
+    }
 }
 
 } // namespace

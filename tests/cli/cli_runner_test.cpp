@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,11 +26,23 @@ struct TOutcome {
     std::string Err;
 };
 
-TOutcome RunCliWith(Args args, bool terminal = false, std::uint32_t tick = 4711)
+// A clock that moves on by `step` at every reading.
+std::function<std::chrono::steady_clock::time_point()> SteppingClock(
+    std::chrono::milliseconds step)
+{
+    return [now = std::chrono::steady_clock::time_point(), step]() mutable {
+        now += step;
+        return now;
+    };
+}
+
+TOutcome RunCliWith(Args args, bool terminal = false, std::uint32_t tick = 4711,
+                    std::function<std::chrono::steady_clock::time_point()> clock =
+                        SteppingClock(std::chrono::milliseconds(0)))
 {
     std::ostringstream out;
     std::ostringstream err;
-    const TCliContext context{out, err, terminal, [tick] { return tick; }};
+    const TCliContext context{out, err, terminal, [tick] { return tick; }, std::move(clock)};
     TOutcome outcome;
     outcome.Status = RunCli(std::move(args), context);
     outcome.Out = out.str();
@@ -54,7 +68,10 @@ std::string WindowReport(const TSimulationInput& input, std::uint32_t seed)
     return Joined(memo.Lines);
 }
 
-const Args WorkedExample = {"--seed", "5489", "--album", "5", "--packet", "2", "--runs", "12"};
+const Args WorkedExample = {"--seed",   std::to_string(WorkedExampleSeed),
+                            "--album",  std::to_string(WorkedExampleInput.AlbumSize),
+                            "--packet", std::to_string(WorkedExampleInput.PacketSize),
+                            "--runs",   std::to_string(WorkedExampleInput.RunCount)};
 
 const std::string WorkedExampleText = Joined(WorkedExampleReport);
 
@@ -156,9 +173,20 @@ TEST(CliSimulate, FieldsAreReadInTheWindowsOrder)
 
 TEST(CliSimulate, CsvAndJson)
 {
+    // One row, and one JSON pair, per packet count that occurred.
+    std::string rows = "packets,runs\n";
+    nlohmann::ordered_json pairs = nlohmann::ordered_json::array();
+    for (std::size_t packets = 0; packets < WorkedExampleResult.Histogram.size(); ++packets) {
+        const std::int32_t runs = WorkedExampleResult.Histogram[packets];
+        if (runs != 0) {
+            rows += std::to_string(packets) + ',' + std::to_string(runs) + '\n';
+            pairs.push_back({packets, runs});
+        }
+    }
+    ASSERT_EQ(pairs.size(), 7U);
     Args csv = WorkedExample;
     csv.insert(csv.end(), {"--format", "csv"});
-    EXPECT_EQ(RunCliWith(csv).Out, "packets,runs\n3,2\n4,1\n5,3\n6,3\n7,1\n8,1\n11,1\n");
+    EXPECT_EQ(RunCliWith(csv).Out, rows);
 
     Args jsonArgs = WorkedExample;
     jsonArgs.insert(jsonArgs.end(), {"--format", "json"});
@@ -171,15 +199,16 @@ TEST(CliSimulate, CsvAndJson)
         keys.push_back(item.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"AlbumSize", "PacketSize", "RunCount", "Seed",
                                               "Histogram", "Mean", "ModePackets", "ModeCount"}));
-    EXPECT_EQ(json["AlbumSize"], 5);
-    EXPECT_EQ(json["PacketSize"], 2);
-    EXPECT_EQ(json["RunCount"], 12);
-    EXPECT_EQ(json["Seed"], 5489);
-    EXPECT_EQ(json["Histogram"],
-              nlohmann::ordered_json::parse("[[3,2],[4,1],[5,3],[6,3],[7,1],[8,1],[11,1]]"));
-    EXPECT_EQ(json["Mean"], 5.75) << "unrounded";
-    EXPECT_EQ(json["ModePackets"], 5);
-    EXPECT_EQ(json["ModeCount"], 3);
+    EXPECT_EQ(json["AlbumSize"], WorkedExampleInput.AlbumSize);
+    EXPECT_EQ(json["PacketSize"], WorkedExampleInput.PacketSize);
+    EXPECT_EQ(json["RunCount"], WorkedExampleInput.RunCount);
+    EXPECT_EQ(json["Seed"], WorkedExampleSeed);
+    EXPECT_EQ(json["Histogram"], pairs);
+    EXPECT_EQ(json["Mean"], static_cast<double>(WorkedExampleResult.TotalPackets)
+                                / WorkedExampleInput.RunCount)
+        << "unrounded: 5.75, where the report says 6";
+    EXPECT_EQ(json["ModePackets"], WorkedExampleResult.ModePackets);
+    EXPECT_EQ(json["ModeCount"], WorkedExampleResult.ModeCount);
 }
 
 TEST(CliSimulate, ProgressOnATerminalOnly)
@@ -268,9 +297,53 @@ TEST(CliErrors, WrongOptionsShowTheUsageAndExitWithTwo)
         EXPECT_NE(outcome.Err.find("\n" + usage + "Run with --help for more information.\n"),
                   std::string::npos);
     }
-    EXPECT_NE(RunCliWith({"--bogus", "5", "x"}).Err.find("not expected: --bogus 5 x\n"),
-              std::string::npos)
-        << "in the order given";
+}
+
+TEST(CliErrors, UsageErrorsNameWhatIsWrong)
+{
+    const std::vector<std::pair<Args, std::string>> cases = {
+        {{"--album"}, "--album needs a value"},
+        {{"exact", "--album", "--packet", "1"}, "--album needs a value"},
+        {{"exact", "--album", "5", "--within"}, "--within needs a value"},
+        {{"--runs", "--", "5"}, "--runs needs a value"},
+        {{"exact", "--album=", "7"}, "The following argument was not expected: 7"},
+        {{"exact", "--", "5"}, "The following argument was not expected: 5"},
+        {{"--seed", "1", "--", "--album", "5"},
+         "The following arguments were not expected: --album 5"},
+        // In the order given.
+        {{"--bogus", "5", "x"}, "The following arguments were not expected: --bogus 5 x"},
+    };
+    for (const auto& [args, message] : cases) {
+        const TOutcome outcome = RunCliWith(args);
+        EXPECT_EQ(outcome.Status, ExitUsage) << message;
+        EXPECT_EQ(outcome.Out, "");
+        EXPECT_EQ(outcome.Err.substr(0, outcome.Err.find('\n')), "sammelbilder-cli: " + message);
+    }
+}
+
+TEST(CliErrors, AnOptionsValueIsNeverTakenFromTheNextOption)
+{
+    // A value after "=" is the whole rest of the argument, also when it is
+    // empty or looks like an option; the conversion then judges it.
+    const std::vector<std::pair<Args, std::string>> refused = {
+        {{"exact", "--album=", "--packet=1"}, ""},
+        {{"--album=", "--packet", "1"}, ""},
+        {{"--runs=", "--seed=1"}, ""},
+        {{"exact", "--within="}, ""},
+        {{"exact", "--album=--packet=1"}, "--packet=1"},
+        {{"exact", "--owned==3"}, "=3"},
+    };
+    for (const auto& [args, text] : refused) {
+        const TOutcome outcome = RunCliWith(args);
+        EXPECT_EQ(outcome.Status, ExitFailure) << text;
+        EXPECT_EQ(outcome.Out, "");
+        EXPECT_EQ(outcome.Err, "\"" + text + "\" is an invalid integer.\n");
+    }
+
+    const Args joined = {"--seed=5489", "--album=5", "--packet=2", "--runs=12"};
+    EXPECT_EQ(RunCliWith(joined).Out, WorkedExampleText);
+    // A negative number is a value, not an option.
+    EXPECT_EQ(RunCliWith({"--album", "-5"}).Err, "Range check error.\n");
 }
 
 TEST(CliErrors, HelpAndVersionGoToStandardOutput)
@@ -288,6 +361,24 @@ TEST(CliErrors, HelpAndVersionGoToStandardOutput)
         EXPECT_EQ(outcome.Err, "");
         for (const auto& part : parts)
             EXPECT_NE(outcome.Out.find(part), std::string::npos) << part;
+    }
+}
+
+// A stream that cannot be written, like standard output into a full disk.
+class TFullStream : public std::ostream {
+public:
+    TFullStream() : std::ostream(nullptr) {}
+};
+
+TEST(CliErrors, OutputThatCannotBeWrittenIsAnError)
+{
+    for (const Args& args : std::vector<Args>{
+             {"--help"}, {"exact", "--help"}, {"--version"}, WorkedExample, {"exact"}}) {
+        TFullStream out;
+        std::ostringstream err;
+        const TCliContext context{out, err, false, [] { return 1U; }};
+        EXPECT_EQ(RunCli(args, context), ExitFailure) << args.front();
+        EXPECT_EQ(err.str(), "Die Ausgabe konnte nicht geschrieben werden.\n") << args.front();
     }
 }
 
@@ -368,6 +459,126 @@ TEST(CliExact, JsonHoldsTheSameFigures)
     EXPECT_EQ(json["Quantiles"], nlohmann::json::parse(R"([{"Probability":0.9,"Packets":5},
         {"Probability":0.95,"Packets":6},{"Probability":0.99,"Packets":8}])"));
     EXPECT_EQ(json["Within"], nlohmann::json::parse(R"([{"Packets":3,"Probability":0.75}])"));
+}
+
+TEST(CliExact, OnlyMeanPrintsTheFirstTwoLinesOfTheLaw)
+{
+    const std::vector<Args> inputs = {
+        {},
+        {"--album", "2", "--packet", "1"},
+        {"--album", "300", "--packet", "150", "--owned", "20"},
+        {"--album", "980", "--packet", "7", "--order-last", "30"},
+        {"--album", "0", "--packet", "0"},
+    };
+    for (const Args& input : inputs) {
+        Args full = {"exact"};
+        full.insert(full.end(), input.begin(), input.end());
+        Args onlyMean = full;
+        onlyMean.push_back("--only-mean");
+        const TOutcome law = RunCliWith(full);
+        const TOutcome moments = RunCliWith(onlyMean);
+        ASSERT_EQ(law.Status, ExitSuccess);
+        EXPECT_EQ(moments.Status, ExitSuccess);
+        EXPECT_EQ(moments.Err, "");
+        const std::size_t second = law.Out.find('\n', law.Out.find('\n') + 1);
+        EXPECT_EQ(moments.Out, law.Out.substr(0, second + 1));
+
+        // The machine formats hold the same two numbers as the law's JSON.
+        Args json = full;
+        json.insert(json.end(), {"--format", "json"});
+        const auto lawJson = nlohmann::ordered_json::parse(RunCliWith(json).Out);
+        json.push_back("--only-mean");
+        const auto momentsJson = nlohmann::ordered_json::parse(RunCliWith(json).Out);
+        std::vector<std::string> keys;
+        for (const auto& item : momentsJson.items())
+            keys.push_back(item.key());
+        EXPECT_EQ(keys, (std::vector<std::string>{"AlbumSize", "PacketSize", "Owned",
+                                                  "OrderLast", "Mean", "StandardDeviation"}));
+        for (const auto& key : keys)
+            EXPECT_EQ(momentsJson[key], lawJson[key]) << key;
+
+        Args csv = onlyMean;
+        csv.insert(csv.end(), {"--format", "csv"});
+        const std::string text = RunCliWith(csv).Out;
+        const std::string header = "mean,standard_deviation\n";
+        ASSERT_EQ(text.rfind(header, 0), 0U);
+        const std::string row = text.substr(header.size());
+        const std::size_t comma = row.find(',');
+        EXPECT_EQ(std::stod(row.substr(0, comma)), momentsJson["Mean"].get<double>());
+        EXPECT_EQ(std::stod(row.substr(comma + 1)),
+                  momentsJson["StandardDeviation"].get<double>());
+        EXPECT_EQ(row.back(), '\n');
+    }
+
+    const TOutcome both = RunCliWith({"exact", "--only-mean", "--within", "3"});
+    EXPECT_EQ(both.Status, ExitUsage);
+    EXPECT_EQ(both.Out, "");
+}
+
+TEST(CliExact, OnlyMeanIsQuickForTenMillionPictures)
+{
+    // The whole law of this album would take hours; the two numbers come
+    // from the backward recursion.
+    const TOutcome outcome =
+        RunCliWith({"exact", "--album", "10000000", "--packet", "7", "--only-mean"});
+    EXPECT_EQ(outcome.Status, ExitSuccess);
+    EXPECT_EQ(outcome.Out.rfind("Im Mittel 238504", 0), 0U) << outcome.Out;
+}
+
+TEST(CliExact, ExactTiesAreNotPartedByRounding)
+{
+    // k pictures with k - 1 per packet: P(T <= t) = 1 - k^(1 - t) exactly.
+    const std::vector<std::pair<Args, std::string>> cases = {
+        {{"--album", "10", "--packet", "9"}, "Mit 90 % Wahrscheinlichkeit reichen 2 Tüten"},
+        {{"--album", "10", "--packet", "9"}, "Mit 95 % Wahrscheinlichkeit reichen 3 Tüten"},
+        {{"--album", "10", "--packet", "9"}, "Mit 99 % Wahrscheinlichkeit reichen 3 Tüten"},
+        {{"--album", "20", "--packet", "19"}, "Mit 95 % Wahrscheinlichkeit reichen 2 Tüten"},
+        {{"--album", "100", "--packet", "99"}, "Mit 99 % Wahrscheinlichkeit reichen 2 Tüten"},
+        // 0.99875, 0.96875: exact halves of the last digit round up.
+        {{"--album", "800", "--packet", "799", "--within", "2"},
+         "2 Tüten reichen mit 99,88 % Wahrscheinlichkeit"},
+        {{"--album", "32", "--packet", "31", "--within", "2"},
+         "2 Tüten reichen mit 96,88 % Wahrscheinlichkeit"},
+        // 0.99995 rounds to 100,00 %, which it is not.
+        {{"--album", "20000", "--packet", "19999", "--within", "2"},
+         "2 Tüten reichen mit über 99,99 % Wahrscheinlichkeit"},
+    };
+    for (const auto& [input, line] : cases) {
+        Args args = {"exact"};
+        args.insert(args.end(), input.begin(), input.end());
+        const TOutcome outcome = RunCliWith(args);
+        EXPECT_EQ(outcome.Status, ExitSuccess);
+        EXPECT_NE(outcome.Out.find(line + "\n"), std::string::npos) << line << "\n" << outcome.Out;
+    }
+}
+
+TEST(CliExact, ProgressOnATerminalOnceItTakesASecond)
+{
+    using std::chrono::milliseconds;
+    const std::vector<std::pair<Args, std::string>> cases = {
+        {{"exact", "--album", "20000", "--packet", "7"}, "\rTüte "},
+        {{"exact", "--album", "2000000", "--packet", "7", "--only-mean"}, "\rMittelwert: "},
+    };
+    for (const auto& [args, start] : cases) {
+        const TOutcome quiet = RunCliWith(args);
+        ASSERT_EQ(quiet.Status, ExitSuccess);
+        EXPECT_EQ(quiet.Err, "");
+
+        // Every reading of the clock a third of a second later.
+        const TOutcome slow = RunCliWith(args, true, 1, SteppingClock(milliseconds(300)));
+        EXPECT_EQ(slow.Out, quiet.Out);
+        EXPECT_EQ(slow.Err.rfind(start, 0), 0U) << slow.Err.substr(0, 40);
+        // The line is blanked before the results appear.
+        const std::size_t lastLine = slow.Err.rfind('\r', slow.Err.size() - 2);
+        ASSERT_NE(lastLine, std::string::npos);
+        EXPECT_EQ(slow.Err.substr(lastLine + 1, slow.Err.size() - lastLine - 2),
+                  std::string(slow.Err.size() - lastLine - 2, ' '));
+        EXPECT_EQ(slow.Err.back(), '\r');
+
+        // Within the first second nothing is shown, nor when not a terminal.
+        EXPECT_EQ(RunCliWith(args, true, 1, SteppingClock(milliseconds(0))).Err, "");
+        EXPECT_EQ(RunCliWith(args, false, 1, SteppingClock(milliseconds(300))).Err, "");
+    }
 }
 
 } // namespace

@@ -38,6 +38,12 @@ TEST(PercentText, NeverClaimsCertaintyOrImpossibilityThatIsNotThere)
         {0.00006, 0.99994, "0,01 %"},
         {0.99996, 0.00004, "über 99,99 %"},
         {1, 1e-16, "über 99,99 %"},  // the sum rounds to 1, the rest is not 0
+        // An exact half of the last digit, computed a hair below, rounds up;
+        // a value truly below the half does not.
+        {0.99875 - 2e-16, 0.00125, "99,88 %"},
+        {0.96875 - 1e-15, 0.03125, "96,88 %"},
+        {0.99875 - 1e-9, 0.00125, "99,87 %"},
+        {0.00005 - 1e-17, 0.99995, "0,01 %"},
     };
     for (const auto& [probability, complement, text] : cases)
         EXPECT_EQ(PercentText(probability, complement), text) << probability;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,12 @@ TEST(ExactLaw, SmallAlbumsWorkedOutByHand)
         for (const auto& [t, p] : c.Probabilities)
             EXPECT_NEAR(law.Probability(t), p, 1e-15) << "P(T = " << t << ")";
         EXPECT_NEAR(law.Total(), 1, 1e-9);
+
+        const TExactMoments moments = ComputeExactMoments(c.Input);
+        EXPECT_NEAR(moments.Mean, c.Mean, 1e-12);
+        if (c.StandardDeviation >= 0) {
+            EXPECT_NEAR(moments.StandardDeviation, c.StandardDeviation, 1e-12);
+        }
     }
 }
 
@@ -140,6 +147,7 @@ TEST(ExactLaw, MeanAgreesWithTheExpectedTimeRecurrence)
     const std::vector<TExactInput> cases = {
         {10, 3, 0, 0},   {50, 5, 0, 0},    {200, 13, 0, 0}, {980, 7, 0, 0},
         {980, 7, 500, 0}, {980, 7, 0, 30}, {300, 150, 0, 0}, {64, 63, 2, 1},
+        {20000, 7, 0, 0}, {1000, 300, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.AlbumSize) + "/" + std::to_string(c.PacketSize) + " owned "
@@ -148,6 +156,39 @@ TEST(ExactLaw, MeanAgreesWithTheExpectedTimeRecurrence)
         const double reference = ReferenceMean(c.AlbumSize, c.PacketSize, c.Owned, c.OrderLast);
         EXPECT_NEAR(law.Mean(), reference, reference * 1e-9);
         EXPECT_NEAR(law.Total(), 1, 1e-9);
+
+        // The backward recursion and the forward law are computed apart;
+        // the law leaves out less than 1e-15 of its mass.
+        const TExactMoments moments = ComputeExactMoments(c);
+        EXPECT_NEAR(moments.Mean, reference, reference * 1e-12);
+        EXPECT_NEAR(moments.StandardDeviation, law.StandardDeviation(),
+                    law.StandardDeviation() * 1e-9);
+    }
+}
+
+// One picture per packet: from m missing pictures the next new one takes a
+// geometric number of packets with success m / n, so the mean is the sum of
+// n / m and the variance the sum of (1 - m / n) / (m / n)^2.
+TEST(ExactMoments, OnePicturePerPacketHasTheClosedForm)
+{
+    const std::vector<TExactInput> cases = {
+        {200000, 1, 0, 0}, {200000, 1, 150000, 0}, {200000, 1, 0, 1000}, {1, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.AlbumSize) + " owned " + std::to_string(c.Owned)
+                     + " order-last " + std::to_string(c.OrderLast));
+        long double mean = 0;
+        long double variance = 0;
+        const long double n = c.AlbumSize;
+        for (std::int64_t m = c.OrderLast + 1; m <= c.AlbumSize - c.Owned; ++m) {
+            const long double p = m / n;
+            mean += 1 / p;
+            variance += (1 - p) / (p * p);
+        }
+        const TExactMoments moments = ComputeExactMoments(c);
+        EXPECT_NEAR(moments.Mean, static_cast<double>(mean), static_cast<double>(mean) * 1e-12);
+        EXPECT_NEAR(moments.StandardDeviation, std::sqrt(static_cast<double>(variance)),
+                    std::sqrt(static_cast<double>(variance)) * 1e-11);
     }
 }
 
@@ -221,18 +262,110 @@ TEST(ExactLaw, RefusesWhatTheSimulationRefusesAndCountsOutsideTheAlbum)
         } catch (const Exception& error) {
             EXPECT_EQ(error.what(), message);
         }
+        try {
+            ComputeExactMoments(input);
+            ADD_FAILURE() << "no error for the moments: " << message;
+        } catch (const Exception& error) {
+            EXPECT_EQ(error.what(), message);
+        }
     }
 }
 
-TEST(ExactLaw, HugePacketsOfAHugeAlbumStopAtTheMemoryBudget)
+std::string ErrorOf(const std::function<void()>& computation)
 {
-    // Every live state needs a row about as wide as the range of live
-    // states; without a budget this would take all the machine's memory.
     try {
-        ComputeExactLaw({2000000000, 1000000000, 0, 0});
-        ADD_FAILURE() << "no error";
-    } catch (const EOutOfMemory& error) {
-        EXPECT_STREQ(error.what(), "Out of memory");
+        computation();
+    } catch (const Exception& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+TEST(ExactLaw, StorageBeyondTheBudgetIsOutOfMemory)
+{
+    TExactControl small;
+    small.MemoryBudget = std::size_t{1} << 20;
+    // Huge packets of a huge album: every live state needs a row about as
+    // wide as the range of live states; without a budget this would take
+    // all the machine's memory.
+    EXPECT_EQ(ErrorOf([&] { ComputeExactLaw({2000000000, 1000000000, 0, 0}, small); }),
+              "Out of memory");
+    // The budget decides: the same input passes with more room.
+    TExactControl tiny;
+    tiny.MemoryBudget = 4096;
+    EXPECT_EQ(ErrorOf([&] { ComputeExactLaw({2000, 1000, 0, 0}, tiny); }), "Out of memory");
+    EXPECT_EQ(ErrorOf([&] { ComputeExactLaw({2000, 1000, 0, 0}, small); }), "no error");
+
+    // The moments keep the states within one packet's reach: a packet of
+    // 7 needs 8 states of two numbers each.
+    TExactControl ring;
+    ring.MemoryBudget = 8 * 2 * sizeof(double) - 1;
+    EXPECT_EQ(ErrorOf([&] { ComputeExactMoments({980, 7, 0, 0}, ring); }), "Out of memory");
+    ring.MemoryBudget += 1;
+    EXPECT_EQ(ErrorOf([&] { ComputeExactMoments({980, 7, 0, 0}, ring); }), "no error");
+}
+
+TEST(ExactLaw, QuantilesHoldAtExactTies)
+{
+    // k pictures with k - 1 per packet: every packet misses one picture, so
+    // P(T > t) = k^(1 - t) exactly, and the sums meet the levels exactly.
+    struct TTie {
+        TExactInput Input;
+        double Level;
+        std::int64_t Packets;
+        bool Tie;  // P(T <= Packets) is exactly Level
+    };
+    const std::vector<TTie> cases = {
+        {{10, 9, 0, 0}, 0.9, 2, true},
+        {{10, 9, 0, 0}, 0.95, 3, false},
+        {{10, 9, 0, 0}, 0.99, 3, true},
+        {{20, 19, 0, 0}, 0.95, 2, true},
+        {{100, 99, 0, 0}, 0.99, 2, true},
+        {{5, 4, 0, 0}, 0.8, 2, true},
+        {{2, 1, 0, 0}, 0.5, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Input.AlbumSize) + "/" + std::to_string(c.Input.PacketSize)
+                     + " at " + std::to_string(c.Level));
+        const TExactLaw law = ComputeExactLaw(c.Input);
+        EXPECT_EQ(law.Quantile(c.Level), c.Packets);
+        if (c.Tie) {
+            EXPECT_EQ(law.Quantile(c.Level + 1e-9), c.Packets + 1) << "just above the tie";
+        }
+    }
+}
+
+TEST(ExactLaw, ProgressCountsPacketsUpToAnUpperEstimate)
+{
+    std::vector<TExactProgress> steps;
+    TExactControl control;
+    control.Progress = [&steps](const TExactProgress& step) { steps.push_back(step); };
+    const TExactLaw law = ComputeExactLaw({20000, 7, 0, 0}, control);
+    ASSERT_GE(steps.size(), 2U);
+    EXPECT_GE(steps.front().Total, law.Horizon()) << "the estimate is not below the horizon";
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].Phase, TExactProgress::TPhase::Law);
+        EXPECT_LE(steps[i].Done, law.Horizon());
+        EXPECT_LE(steps[i].Done, steps[i].Total);
+        if (i > 0) {
+            EXPECT_GT(steps[i].Done, steps[i - 1].Done);
+        }
+    }
+    // Without a listener the law is the same.
+    const TExactLaw quiet = ComputeExactLaw({20000, 7, 0, 0});
+    EXPECT_EQ(quiet.Horizon(), law.Horizon());
+    EXPECT_EQ(quiet.Mean(), law.Mean());
+
+    steps.clear();
+    ComputeExactMoments({2000000, 7, 0, 0}, control);
+    ASSERT_GE(steps.size(), 2U);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].Phase, TExactProgress::TPhase::Moments);
+        EXPECT_EQ(steps[i].Total, 2000000);
+        EXPECT_LE(steps[i].Done, steps[i].Total);
+        if (i > 0) {
+            EXPECT_GT(steps[i].Done, steps[i - 1].Done);
+        }
     }
 }
 
