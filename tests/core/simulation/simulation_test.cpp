@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <cstdlib>
 #include <random>
@@ -250,6 +252,7 @@ TEST(Simulation, ErrorInProgressStepLeavesTheSharedGeneratorWhereTheInnerLeftIt)
     EXPECT_EQ(throwingRun(fast, fastSource), throwingRun(literal, literalSource));
 }
 
+#ifndef _WIN32
 // Runs `input` with at most 1 GiB of address space; exits 0 when the call
 // fails with "Out of memory".
 [[noreturn]] void RunWithLittleMemory(TSimulationInput input)
@@ -267,9 +270,13 @@ TEST(Simulation, ErrorInProgressStepLeavesTheSharedGeneratorWhereTheInnerLeftIt)
     }
     std::_Exit(1);
 }
+#endif
 
 TEST(SimulationDeathTest, StorageThatCannotBeHadIsOutOfMemory)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "setrlimit(RLIMIT_AS) does not exist on Windows";
+#else
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #endif
@@ -277,6 +284,7 @@ TEST(SimulationDeathTest, StorageThatCannotBeHadIsOutOfMemory)
     // 8 GiB of histogram slots; 16 GiB of album bookkeeping.
     EXPECT_EXIT(RunWithLittleMemory({1, 1, 2147483647}), testing::ExitedWithCode(0), "");
     EXPECT_EXIT(RunWithLittleMemory({2147483647, 1, 0}), testing::ExitedWithCode(0), "");
+#endif
 }
 
 } // namespace
