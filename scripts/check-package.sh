@@ -5,14 +5,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+fail() { echo "package check: $*" >&2; exit 1; }
+
 scripts/setup-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
-(cd build/release && cpack -G DEB) >/dev/null
+if ! (cd build/release && cpack -G DEB) >build/release/cpack.log 2>&1; then
+    cat build/release/cpack.log
+    fail "cpack failed"
+fi
 deb=$(ls build/release/sammelbilder_*.deb)
 echo "Checking $deb"
-
-fail() { echo "package check: $*" >&2; exit 1; }
 
 programs=(sammelbilder sammelbilder-cli)
 windows=(sammelbilder)
@@ -32,8 +35,9 @@ done
 
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
+names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 qt6-qpa-plugins libc6 libstdc++6; do
-    grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package"
+    grep -qxF "$package" <<<"$names" || fail "Depends lacks $package"
 done
 [ "$(dpkg-deb --field "$deb" Architecture)" = "$(dpkg --print-architecture)" ] \
     || fail "wrong architecture"
