@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need.
-# Does nothing when they are all there.
+# Does nothing when they are all there. With --windows also what the cross
+# build for Windows and its tests under wine need.
 set -euo pipefail
 
 packages=(
@@ -12,7 +13,16 @@ packages=(
     libcli11-dev nlohmann-json3-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
+    # the Debian package and its checks
+    dpkg-dev desktop-file-utils librsvg2-bin libxml2-utils
 )
+windows_packages=(
+    # MinGW-w64 with POSIX threads, GoogleTest's sources, wine to run the tests
+    g++-mingw-w64-x86-64-posix googletest wine wine64
+)
+if [ "${1:-}" = "--windows" ]; then
+    packages+=("${windows_packages[@]}")
+fi
 
 missing=()
 for package in "${packages[@]}"; do

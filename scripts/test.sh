@@ -6,12 +6,17 @@ cd "$(dirname "$0")/.."
 
 scripts/setup-deps.sh
 
+# The tests run in parallel, at least two at a time, so that races between
+# them show.
+jobs=$(nproc)
+[ "$jobs" -lt 2 ] && jobs=2
+
 cmake --preset release
 cmake --build --preset release
-ctest --preset release
+ctest --preset release -j "$jobs"
 
 if [ "${CI:-}" = "true" ]; then
     cmake --preset sanitize
     cmake --build --preset sanitize
-    ctest --preset sanitize
+    ctest --preset sanitize -j "$jobs"
 fi

@@ -1,6 +1,12 @@
 #include "core/simulation/tick_counter.h"
 
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 
 std::uint32_t PlatformTickCount()

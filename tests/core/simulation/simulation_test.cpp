@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <cstdlib>
 #include <random>
@@ -320,6 +322,7 @@ TEST(Simulation, RunBeyondThePacketLimitIsAnOverflow)
     }
 }
 
+#ifndef _WIN32
 // Runs `input` with at most 1 GiB of address space; exits 0 when the call
 // fails with "Out of memory".
 [[noreturn]] void RunWithLittleMemory(TSimulationInput input)
@@ -337,9 +340,13 @@ TEST(Simulation, RunBeyondThePacketLimitIsAnOverflow)
     }
     std::_Exit(1);
 }
+#endif
 
 TEST(SimulationDeathTest, StorageThatCannotBeHadIsOutOfMemory)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "setrlimit(RLIMIT_AS) does not exist on Windows";
+#else
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #endif
@@ -347,6 +354,7 @@ TEST(SimulationDeathTest, StorageThatCannotBeHadIsOutOfMemory)
     // 8 GiB of histogram slots; 16 GiB of album bookkeeping.
     EXPECT_EXIT(RunWithLittleMemory({1, 1, 2147483647}), testing::ExitedWithCode(0), "");
     EXPECT_EXIT(RunWithLittleMemory({2147483647, 1, 0}), testing::ExitedWithCode(0), "");
+#endif
 }
 
 } // namespace

@@ -1,0 +1,10 @@
+#!/bin/sh
+# Runs a Windows program under wine: the cross build's emulator for tests.
+# The wine prefix lives next to the build unless WINEPREFIX says otherwise;
+# its first start creates it (about 15 s), later starts take a fraction of a
+# second. Mono and Gecko are not wanted: console programs need neither.
+: "${WINEPREFIX:=$(cd "$(dirname "$0")/.." && pwd)/build/wine}"
+export WINEPREFIX
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+exec wine "$@"

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Installs what is missing (MinGW-w64, wine), cross-builds the core, the
+# companion and their tests for 64-bit Windows and runs the tests under wine;
+# then checks that the Windows companion prints byte for byte what the Linux
+# one prints. The window programs need Qt for Windows and are not built here.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds() { date +%s; }
+start=$(seconds)
+
+scripts/setup-deps.sh --windows
+
+# Wine's first start creates its prefix (build/wine); done once up front so
+# that no test pays for it.
+wine_run=cmake/wine-run.sh
+"$wine_run" wineboot --init >/dev/null 2>&1
+prefix_ready=$(seconds)
+
+cmake --preset windows-cross
+cmake --build --preset windows-cross
+built=$(seconds)
+ctest --preset windows-cross
+tested=$(seconds)
+
+# The console tests need a console, which wine gives a program only in a
+# terminal; under ctest they skip. `script` lends them one.
+tests_exe=build/windows-cross/tests/sammelbilder_platform_tests.exe
+if ! script -qec "$wine_run $tests_exe --gtest_filter=ConsoleStreams.* --gtest_color=no" \
+        /dev/null </dev/null >build/windows-cross/console-tests.log 2>&1; then
+    sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g' build/windows-cross/console-tests.log | tr -d '\r'
+    echo "The console tests failed in a terminal." >&2
+    exit 1
+fi
+if grep -aq SKIPPED build/windows-cross/console-tests.log; then
+    echo "The console tests were skipped in a terminal." >&2
+    exit 1
+fi
+echo "Console tests in a terminal: passed"
+
+# The same commands on Linux and on Windows, into a file and into a pipe.
+linux_cli=build/release/cli/sammelbilder-cli
+if [ ! -x "$linux_cli" ]; then
+    cmake --preset release >/dev/null
+    cmake --build --preset release --target sammelbilder-cli
+fi
+windows_cli=build/windows-cross/cli/sammelbilder-cli.exe
+compared=build/windows-cross/compared
+mkdir -p "$compared"
+compare() {
+    local name=$1
+    shift
+    "$linux_cli" "$@" >"$compared/$name.linux" 2>&1 || true
+    "$wine_run" "$windows_cli" "$@" >"$compared/$name.windows" 2>&1 </dev/null || true
+    "$wine_run" "$windows_cli" "$@" 2>&1 </dev/null | cat >"$compared/$name.windows-pipe" || true
+    cmp "$compared/$name.linux" "$compared/$name.windows"
+    cmp "$compared/$name.linux" "$compared/$name.windows-pipe"
+    echo "sammelbilder-cli $*: the same $(wc -c <"$compared/$name.linux") bytes on Linux and Windows"
+}
+compare simulate simulate --seed 5489
+compare exact exact --within 1200 --format json
+compare help --help
+
+end=$(seconds)
+echo "Windows test: $((end - start)) s in all (wine prefix $((prefix_ready - start)) s," \
+     "build $((built - prefix_ready)) s, tests under wine $((tested - built)) s)"
