@@ -61,11 +61,14 @@ public:
     // How many computations run now, each nested in the one before.
     int RunningComputations() const { return BusyCount_; }
 
-    // The deepest nesting of computations. One level costs about 3 KiB of
-    // stack in a release build and several times that under sanitizers;
-    // Windows gives the thread 1 MiB, and the deepest level must still show
-    // the modal error dialog on top. 32 levels stay far below that, and more
-    // than a few levels come only from a flood of keys, never from intent.
+    // The deepest nesting of computations. One level (the command, the
+    // simulation, the progress step and Qt's event dispatch) costs about
+    // 3 KiB of stack under AddressSanitizer, which ran out of its 8 MiB
+    // after some 2,500 levels; Windows gives the thread only 1 MiB, and the
+    // deepest level must still have room for the modal error dialog with
+    // its own event loop and painting. 32 levels take about 100 KiB, far
+    // below either, and more than a few levels come only from a flood of
+    // keys, never from intent.
     static constexpr int MaxNestedComputations = 32;
 
     // Marks a running computation for as long as it lives. Throws
