@@ -9,6 +9,7 @@
 #include <exception>
 #include <iostream>
 #include <new>
+#include <string>
 #include <utility>
 
 namespace {
@@ -17,6 +18,8 @@ QString MessageOf(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(std::move(error));
+    } catch (const Exception& exception) {
+        return QString::fromStdString(exception.Message());
     } catch (const std::bad_alloc&) {
         return QStringLiteral("Out of memory");
     } catch (const std::exception& exception) {
@@ -34,7 +37,29 @@ QString MessageOf(std::exception_ptr error)
     std::_Exit(0);
 }
 
+bool IsNestingRefusal(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ETooDeeplyNested&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Layout, scene updates and paint requests are posted events, and each
+// round may post those of the next.
+constexpr int PaintRounds = 3;
+
 } // namespace
+
+ETooDeeplyNested::ETooDeeplyNested()
+    : Exception("Es laufen schon " + std::to_string(TApplication::MaxNestedComputations)
+                + " Berechnungen ineinander; eine weitere startet erst, wenn eine davon "
+                  "fertig ist")
+{
+}
 
 QString ApplicationTitle(const QString& path)
 {
@@ -42,11 +67,10 @@ QString ApplicationTitle(const QString& path)
 }
 
 TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv), Presenter_(std::make_unique<TMessageBoxPresenter>())
+    : QApplication(argc, argv),
+      Title_(ApplicationTitle(QCoreApplication::applicationFilePath())),
+      Presenter_(std::make_unique<TMessageBoxPresenter>())
 {
-    const QStringList arguments = QCoreApplication::arguments();
-    Title_ = ApplicationTitle(arguments.isEmpty() ? QCoreApplication::applicationFilePath()
-                                                  : arguments.first());
 }
 
 TApplication::~TApplication() = default;
@@ -67,6 +91,8 @@ void TApplication::HandleException(std::exception_ptr error) noexcept
 {
     if (Terminated_)
         return;
+    if (IsNestingRefusal(error) && std::exchange(NestingRefusalShown_, true))
+        return;
     try {
         const TErrorDialog dialog = ErrorDialogFor(Title_, MessageOf(std::move(error)));
         if (Presenter_->Present(dialog) == TErrorChoice::Abort)
@@ -84,16 +110,31 @@ void TApplication::Terminate()
         QCoreApplication::exit(0);
 }
 
+void TApplication::EndAfterComputations()
+{
+    if (std::exchange(Ending_, true))
+        return;
+    for (int round = 0; round < PaintRounds; ++round)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::exit(0);
+}
+
 TApplication::TBusy::TBusy()
 {
-    ++Instance().BusyCount_;
+    TApplication& application = Instance();
+    if (application.BusyCount_ >= MaxNestedComputations)
+        throw ETooDeeplyNested();
+    ++application.BusyCount_;
 }
 
 TApplication::TBusy::~TBusy()
 {
     TApplication& application = Instance();
-    if (--application.BusyCount_ == 0 && application.Terminated_)
-        QCoreApplication::exit(0);
+    if (--application.BusyCount_ > 0)
+        return;
+    application.NestingRefusalShown_ = false;
+    if (application.Terminated_)
+        application.EndAfterComputations();
 }
 
 void RunCommand(const std::function<void()>& command) noexcept

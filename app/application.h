@@ -8,17 +8,29 @@
 // interrupted computation resumes. Once the application has been told to
 // end, errors are no longer shown.
 //
+// Nesting: a computation may start another one from its progress step, and
+// that one a third, each a few kilobytes deeper on the one thread's stack.
+// At most `MaxNestedComputations` run at once; a Compute command beyond
+// that starts nothing and fails with `ETooDeeplyNested`. The dialog shows
+// that failure once for a burst of such commands (a held or flooded Enter
+// key sends hundreds); the next refusal after the outermost computation
+// has ended is shown again.
+//
 // The end: `Terminate` tells the application to end. While a computation
 // runs (a `TBusy` is alive) the event loop keeps going, so that every
 // running computation, also one nested in another's progress step, finishes
-// with its report and chart; the loop stops once the outermost one has
-// returned to it. Otherwise it stops as soon as the current event returns.
+// with its report and chart; once the outermost one has ended the window
+// paints what it left, without handling any more input, and the loop stops
+// when control is back in it. Otherwise it stops as soon as the current
+// event returns.
 //
-// The title, which the error dialog shows, is the executable's file name
-// without directory and extension. No application name is set.
+// The title, which the error dialog shows, is the file name of the running
+// executable without directory and extension, whatever name the program
+// was started under. No application name is set.
 #pragma once
 
 #include "app/error_dialog.h"
+#include "core/errors.h"
 
 #include <QApplication>
 
@@ -46,8 +58,22 @@ public:
     void Terminate();
     bool Terminated() const { return Terminated_; }
     bool Busy() const { return BusyCount_ > 0; }
+    // How many computations run now, each nested in the one before.
+    int RunningComputations() const { return BusyCount_; }
 
-    // Marks a running computation for as long as it lives.
+    // The deepest nesting of computations. One level (the command, the
+    // simulation, the progress step and Qt's event dispatch) costs about
+    // 3 KiB of stack under AddressSanitizer, which ran out of its 8 MiB
+    // after some 2,500 levels; Windows gives the thread only 1 MiB, and the
+    // deepest level must still have room for the modal error dialog with
+    // its own event loop and painting. 32 levels take about 100 KiB, far
+    // below either, and more than a few levels come only from a flood of
+    // keys, never from intent.
+    static constexpr int MaxNestedComputations = 32;
+
+    // Marks a running computation for as long as it lives. Throws
+    // ETooDeeplyNested, before anything else happens, when
+    // `MaxNestedComputations` already run.
     class TBusy {
     public:
         TBusy();
@@ -57,10 +83,21 @@ public:
     };
 
 private:
+    // Lets the window paint what the computations left, then ends the loop.
+    void EndAfterComputations();
+
     QString Title_;
     std::unique_ptr<TErrorPresenter> Presenter_;
     bool Terminated_ = false;
+    bool Ending_ = false;
     int BusyCount_ = 0;
+    bool NestingRefusalShown_ = false;
+};
+
+// A Compute command refused because too many computations run nested.
+class ETooDeeplyNested : public Exception {
+public:
+    ETooDeeplyNested();
 };
 
 // The file name of `path` without directory and extension.

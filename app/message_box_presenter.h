@@ -1,10 +1,7 @@
-// TMessageBoxPresenter: the error dialog as a modal QMessageBox.
+// TMessageBoxPresenter: the error dialog as a modal TErrorBox.
 //
-// The box shows the error icon, the dialog's title and text as plain text,
-// and its two buttons. OK is the default button and also the escape button,
-// so Enter, Escape and the close button all choose OK; only a click on (or
-// the access key of) Abort chooses Abort. The box is modal for the whole
-// application and centred on the active window.
+// The box is modal for the whole application and placed over the active
+// window, on the screen.
 #pragma once
 
 #include "app/error_dialog.h"

@@ -6,6 +6,7 @@
 // English; the program's own checks speak German.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -18,10 +19,21 @@ inline std::string WithFinalPeriod(std::string message)
     return message;
 }
 
-// Base of all errors the program reports; `what()` is the message.
+// Base of all errors the program reports; `what()` is the message, and
+// `Message()` the whole of it, also past a NUL character (a field's text
+// may hold one) where `what()` stops.
 class Exception : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Exception(const std::string& message)
+        : std::runtime_error(message), Message_(std::make_shared<const std::string>(message))
+    {
+    }
+
+    const std::string& Message() const noexcept { return *Message_; }
+
+private:
+    // Shared, so that copying the exception cannot fail.
+    std::shared_ptr<const std::string> Message_;
 };
 
 // A negative size for an array (`RunCount` or `AlbumSize`).

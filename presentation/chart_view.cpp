@@ -5,11 +5,31 @@
 #include <QChart>
 #include <QMouseEvent>
 #include <QRubberBand>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 namespace {
 
 // Shorter drags count as clicks and change nothing.
 constexpr int MinimumDrag = 4;
+
+QValueAxis* AxisOf(const QChart& chart, Qt::Orientation orientation)
+{
+    const auto axes = chart.axes(orientation);
+    return axes.isEmpty() ? nullptr : qobject_cast<QValueAxis*>(axes.first());
+}
+
+// `min` to `max`, widened evenly around its middle to at least `smallest`.
+std::pair<double, double> AtLeast(double min, double max, double smallest)
+{
+    if (max - min >= smallest)
+        return {min, max};
+    const double middle = min / 2 + max / 2;
+    return {middle - smallest / 2, middle + smallest / 2};
+}
 
 } // namespace
 
@@ -25,6 +45,53 @@ QRect TChartView::PlotAreaInView() const
 {
     const QRectF inScene = chart()->mapRectToScene(chart()->plotArea());
     return mapFromScene(inScene).boundingRect();
+}
+
+TChartView::TRanges TChartView::Ranges() const
+{
+    const QValueAxis* const x = AxisOf(*chart(), Qt::Horizontal);
+    const QValueAxis* const y = AxisOf(*chart(), Qt::Vertical);
+    return {x->min(), x->max(), y->min(), y->max()};
+}
+
+void TChartView::SetRanges(const TRanges& ranges)
+{
+    SetAxisRange(*chart(), *AxisOf(*chart(), Qt::Horizontal), ranges.MinX, ranges.MaxX);
+    SetAxisRange(*chart(), *AxisOf(*chart(), Qt::Vertical), ranges.MinY, ranges.MaxY);
+}
+
+void TChartView::RememberFullView()
+{
+    QAbstractSeries* const shown = chart()->series().value(0);
+    if (FullViewOf_ == shown)
+        return;
+    FullView_ = Ranges();
+    FullViewOf_ = shown;
+}
+
+void TChartView::ZoomTo(QPoint from, QPoint to)
+{
+    RememberFullView();
+    const QPointF a = chart()->mapToValue(chart()->mapFromScene(mapToScene(from)));
+    const QPointF b = chart()->mapToValue(chart()->mapFromScene(mapToScene(to)));
+    const auto [minX, maxX] = AtLeast(std::min(a.x(), b.x()), std::max(a.x(), b.x()),
+                                      SmallestSpan(a.x(), b.x()));
+    const auto [minY, maxY] = AtLeast(std::min(a.y(), b.y()), std::max(a.y(), b.y()),
+                                      SmallestSpan(a.y(), b.y()));
+    SetRanges({minX, maxX, minY, maxY});
+}
+
+void TChartView::PanBy(QPoint delta)
+{
+    RememberFullView();
+    // The content follows the mouse: moving right shows smaller values.
+    const TRanges ranges = Ranges();
+    const QRectF plot = chart()->plotArea();
+    if (plot.width() <= 0 || plot.height() <= 0)
+        return;
+    const double dx = -delta.x() * (ranges.MaxX - ranges.MinX) / plot.width();
+    const double dy = delta.y() * (ranges.MaxY - ranges.MinY) / plot.height();
+    SetRanges({ranges.MinX + dx, ranges.MaxX + dx, ranges.MinY + dy, ranges.MaxY + dy});
 }
 
 void TChartView::mousePressEvent(QMouseEvent* event)
@@ -56,11 +123,10 @@ void TChartView::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     if (Panning_) {
-        // The content follows the mouse: moving right shows smaller values.
         const QPoint delta = position - PanLast_;
         PanLast_ = position;
-        if (!chart()->series().isEmpty())
-            chart()->scroll(-delta.x(), delta.y());
+        if (!chart()->series().isEmpty() && !delta.isNull())
+            PanBy(delta);
         event->accept();
         return;
     }
@@ -72,14 +138,16 @@ void TChartView::mouseReleaseEvent(QMouseEvent* event)
     if (Zooming_ && event->button() == Qt::LeftButton) {
         Zooming_ = false;
         ZoomBand_->hide();
-        const QPoint end = event->position().toPoint();
-        const QRect dragged = QRect(ZoomStart_, end).normalized() & PlotAreaInView();
-        if (!chart()->series().isEmpty() && dragged.width() >= MinimumDrag) {
-            if (end.x() < ZoomStart_.x()) {
-                ChangeAxisRanges(*chart(), [this] { chart()->zoomReset(); });
-            } else if (dragged.height() >= MinimumDrag) {
-                const QRectF area = chart()->mapRectFromScene(mapToScene(dragged).boundingRect());
-                ChangeAxisRanges(*chart(), [this, area] { chart()->zoomIn(area); });
+        const QRect plot = PlotAreaInView();
+        const QPoint end(std::clamp(event->position().toPoint().x(), plot.left(), plot.right()),
+                         std::clamp(event->position().toPoint().y(), plot.top(), plot.bottom()));
+        const QPoint drag = end - ZoomStart_;
+        if (!chart()->series().isEmpty() && std::abs(drag.x()) >= MinimumDrag) {
+            if (drag.x() < 0) {
+                RememberFullView();
+                SetRanges(FullView_);
+            } else if (std::abs(drag.y()) >= MinimumDrag) {
+                ZoomTo(ZoomStart_, end);
             }
         }
         event->accept();

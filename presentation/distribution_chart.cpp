@@ -26,20 +26,20 @@ QValueAxis* MakeAxis(QChart& chart, Qt::Alignment alignment)
     axis->setMinorTickCount(0);
     axis->setLabelsVisible(true);
     axis->setTitleVisible(false);
-    SetAxisRange(*axis, -1, 1);
     chart.addAxis(axis, alignment);
+    SetAxisRange(chart, *axis, -1, 1);
     return axis;
 }
 
 // From the smallest to the largest value, widened by 1 on each side when
 // the two are equal.
-void SetDataRange(QValueAxis& axis, double min, double max)
+void SetDataRange(QChart& chart, QValueAxis& axis, double min, double max)
 {
     if (min == max) {
         min -= 1;
         max += 1;
     }
-    SetAxisRange(axis, min, max);
+    SetAxisRange(chart, axis, min, max);
 }
 
 QValueAxis* AxisOf(QChart& chart, Qt::Orientation orientation)
@@ -71,6 +71,12 @@ void ConfigureDistributionChart(QChart& chart)
         QObject::connect(axis, &QValueAxis::rangeChanged, dropLines,
                          [dropLines] { dropLines->update(); });
     }
+
+    // A plot area of another size has room for other ticks. Fitting them
+    // can change the labels and so the plot area once more; that second
+    // change is handled when it arrives, not inside the first.
+    QObject::connect(&chart, &QChart::plotAreaChanged, &chart, [&chart] { RefitTicks(chart); },
+                     Qt::QueuedConnection);
 }
 
 void ShowDistribution(QChart& chart, const TSimulationResult& result)
@@ -108,11 +114,11 @@ void ShowDistribution(QChart& chart, const TSimulationResult& result)
         chart.addSeries(area.release());
         if (QValueAxis* const horizontal = AxisOf(chart, Qt::Horizontal)) {
             series->attachAxis(horizontal);
-            SetDataRange(*horizontal, minX, maxX);
+            SetDataRange(chart, *horizontal, minX, maxX);
         }
         if (QValueAxis* const vertical = AxisOf(chart, Qt::Vertical)) {
             series->attachAxis(vertical);
-            SetDataRange(*vertical, minY, maxY);
+            SetDataRange(chart, *vertical, minY, maxY);
         }
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();

@@ -1,18 +1,24 @@
 #include "tests/support/allocation_control.h"
+#include "app/error_box.h"
 #include "app/message_box_presenter.h"
 #include "tests/support/window_test_support.h"
+#include "tests/support/worked_example.h"
+#include "core/simulation/random_source.h"
+#include "core/fields/read_field.h"
 
 #include <QAbstractButton>
 #include <QAreaSeries>
 #include <QChart>
 #include <QLineSeries>
-#include <QMessageBox>
 #include <QTest>
+#include <QTextDocument>
+#include <QValueAxis>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -22,7 +28,7 @@ using testing::AllOf;
 using testing::HasSubstr;
 using testing::Not;
 
-const Points WorkedExamplePoints = {{3, 2}, {4, 1}, {5, 3}, {6, 3}, {7, 1}, {8, 1}, {11, 1}};
+const Points WorkedExamplePoints = WorkedExampleChartPoints();
 
 // What the window shows after a failed computation.
 enum class TMemoAfter { Empty, FiveLines, FullReport };
@@ -51,7 +57,7 @@ class WindowFailure : public TWindowTest, public testing::WithParamInterface<TFa
 TEST_P(WindowFailure, IsShownOnceAndLeavesTheWindowAsTheCommandLeftIt)
 {
     const TFailure& failure = GetParam();
-    Compute("5", "2", "12");
+    ComputeWorkedExample();
     ASSERT_EQ(ChartPoints(Chart()), WorkedExamplePoints);
     const QString titleBefore = Form->windowTitle();
 
@@ -75,12 +81,13 @@ TEST_P(WindowFailure, IsShownOnceAndLeavesTheWindowAsTheCommandLeftIt)
         EXPECT_EQ(Memo(), QStringList{});
         break;
     case TMemoAfter::FiveLines:
-        EXPECT_EQ(Memo(), (QStringList{"", "5 Bilder pro Album", "2 Bilder pro Tüte",
+        // The numbers as the computation read them.
+        EXPECT_EQ(Memo(), (QStringList{"", QString("%1 Bilder pro Album").arg(ReadField(failure.Album)),
+                                       QString("%1 Bilder pro Tüte").arg(ReadField(failure.Packet)),
                                        "0 Simulationsdurchgänge", ""}));
         break;
     case TMemoAfter::FullReport:
-        EXPECT_EQ(Memo().size(), 14);
-        EXPECT_EQ(Memo().value(10), "12 Simulationsdurchgänge");
+        EXPECT_EQ(Memo(), WorkedExampleLines());
         break;
     }
     if (failure.Chart == TChartAfter::Unchanged) {
@@ -90,7 +97,7 @@ TEST_P(WindowFailure, IsShownOnceAndLeavesTheWindowAsTheCommandLeftIt)
         EXPECT_TRUE(Chart().series().isEmpty());
     }
     EXPECT_EQ(Form->windowTitle(), titleBefore);
-    EXPECT_EQ(Form->BilderproAlbum->text(), failure.Album) << "fields are not touched";
+    EXPECT_EQ(Form->BilderproAlbum()->text(), failure.Album) << "fields are not touched";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,8 +117,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "Eine Tüte muss mindestens ein Bild enthalten.", TMemoAfter::Empty},
         TFailure{"PacketLargerThanAlbum", "5", "6", "12",
                  "Eine Tüte kann höchstens 5 Bilder enthalten.", TMemoAfter::Empty},
+        TFailure{"PacketLargerThanAlbumInOneRun", "5", "6", "1",
+                 "Eine Tüte kann höchstens 5 Bilder enthalten.", TMemoAfter::Empty},
+        TFailure{"EmptyPacketsInOneRun", "5", "0", "1",
+                 "Eine Tüte muss mindestens ein Bild enthalten.", TMemoAfter::Empty},
+        // Without runs no packet is bought: whatever the packet size, the
+        // mean of no runs is what fails.
         TFailure{"ZeroRuns", "5", "2", "0", "Invalid floating point operation.",
                  TMemoAfter::FiveLines},
+        TFailure{"ZeroRunsPacketLargerThanAlbum", "5", "8", "0",
+                 "Invalid floating point operation.", TMemoAfter::FiveLines},
+        TFailure{"ZeroRunsEmptyPackets", "5", "0", "0", "Invalid floating point operation.",
+                 TMemoAfter::FiveLines},
+        TFailure{"ZeroRunsNegativePackets", "5", "-3", "0", "Invalid floating point operation.",
+                 TMemoAfter::FiveLines},
+        TFailure{"ZeroRunsEmptyAlbum", "0", "1", "0", "Invalid floating point operation.",
+                 TMemoAfter::FiveLines},
+        TFailure{"ZeroRunsNegativeAlbum", "-5", "2", "0", "Range check error.", TMemoAfter::Empty},
         TFailure{"NoMemoryForTheChart", "5", "2", "12", "Out of memory.", TMemoAfter::FullReport,
                  TChartAfter::NoSeries, true}),
     [](const testing::TestParamInfo<TFailure>& param) { return std::string(param.param.Name); });
@@ -120,10 +142,18 @@ TEST_F(TWindowTest, AfterOkACorrectedFieldComputesNormally)
 {
     Compute("", "2", "12");
     ASSERT_EQ(Dialogs.size(), 1u);
-    Compute("5", "2", "12");
+    ComputeWorkedExample();
     EXPECT_EQ(Dialogs.size(), 1u);
     EXPECT_EQ(ChartPoints(Chart()), WorkedExamplePoints);
-    EXPECT_EQ(Memo().size(), 14);
+    EXPECT_EQ(Memo(), WorkedExampleLines());
+}
+
+TEST_F(TWindowTest, AFieldTextWithANulCharacterIsShownWhole)
+{
+    const QString text = QString("12") + QChar(0) + QString("34");
+    Compute(text, "2", "12");
+    ASSERT_EQ(Dialogs.size(), 1u);
+    EXPECT_EQ(Dialogs[0].Text, ExpectedDialogText("\"" + text + "\" is an invalid integer."));
 }
 
 TEST_F(TWindowTest, ErrorInANestedComputationIsShownWhileTheFirstWaits)
@@ -132,7 +162,7 @@ TEST_F(TWindowTest, ErrorInANestedComputationIsShownWhileTheFirstWaits)
     QString firstTitleAtDialog;
     Presenter->OnPresent = [&](const TErrorDialog&) { firstTitleAtDialog = Form->windowTitle(); };
     RunLater([&] {
-        Form->BilderproAlbum->setText("abc");
+        Form->BilderproAlbum()->setText("abc");
         ClickCompute();
     });
     ClickCompute();
@@ -157,12 +187,12 @@ TEST_F(WindowEndDeathTest, CloseWhenIdleEndsTheLoopWithStatusZero)
         const char* Name;
         std::function<void(TForm1&)> Close;
     } ways[] = {
-        {"click on Schließen", [](TForm1& form) { QTest::mouseClick(form.Button2, Qt::LeftButton); }},
+        {"click on Schließen", [](TForm1& form) { QTest::mouseClick(form.Button2(), Qt::LeftButton); }},
         {"Enter on Schließen",
          [](TForm1& form) {
              QApplication::setActiveWindow(&form);
-             form.Button2->setFocus();
-             QTest::keyClick(form.Button2, Qt::Key_Return);
+             form.Button2()->setFocus();
+             QTest::keyClick(form.Button2(), Qt::Key_Return);
          }},
         {"title bar's close button", [](TForm1& form) { form.close(); }},
     };
@@ -183,7 +213,7 @@ TEST_F(WindowEndDeathTest, CloseDuringAComputationEndsOnlyAfterItsReportAndChart
         const char* Name;
         std::function<void(TForm1&)> Close;
     } ways[] = {
-        {"click on Schließen", [](TForm1& form) { QTest::mouseClick(form.Button2, Qt::LeftButton); }},
+        {"click on Schließen", [](TForm1& form) { QTest::mouseClick(form.Button2(), Qt::LeftButton); }},
         {"title bar's close button", [](TForm1& form) { form.close(); }},
     };
     for (const auto& [name, close] : ways) {
@@ -213,8 +243,8 @@ TEST_F(WindowEndDeathTest, NestedComputationsAllFinishBeforeTheEnd)
     EXPECT_EXIT(RunEventLoopWith([&] {
                     SetFields("5", "2", "2000");
                     RunLater([&] {
-                        Form->Simulationen->setText("1000");
-                        RunLater([&] { QTest::mouseClick(Form->Button2, Qt::LeftButton); });
+                        Form->Simulationen()->setText("1000");
+                        RunLater([&] { QTest::mouseClick(Form->Button2(), Qt::LeftButton); });
                         ClickCompute();
                         std::fprintf(stderr, "inner returned: %s\n",
                                      qPrintable(RunsLine()));
@@ -237,8 +267,8 @@ TEST_F(WindowEndDeathTest, ErrorAfterCloseIsNotShown)
                     };
                     SetFields("5", "2", "2000");
                     RunLater([&] {
-                        QTest::mouseClick(Form->Button2, Qt::LeftButton);
-                        Form->BilderproAlbum->setText("");
+                        QTest::mouseClick(Form->Button2(), Qt::LeftButton);
+                        Form->BilderproAlbum()->setText("");
                         ClickCompute();
                         std::fprintf(stderr, "failed computation returned\n");
                     });
@@ -261,16 +291,13 @@ TEST_F(WindowEndDeathTest, AbortEndsTheProcessAtOnceWithStatusZero)
             TApplication::Instance().SetErrorPresenter(std::make_unique<TMessageBoxPresenter>());
             SetFields("5", "2", "2000");
             RunLater([&] {
-                Form->BilderproAlbum->setText("");
+                Form->BilderproAlbum()->setText("");
                 RunLater([] {
                     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
-                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    auto* box = qobject_cast<TErrorBox*>(QApplication::activeModalWidget());
                     ASSERT_NE(box, nullptr);
-                    std::fprintf(stderr, "dialog: %s\n", qPrintable(box->text()));
-                    for (QAbstractButton* button : box->buttons()) {
-                        if (button->text() == "Abort")
-                            QTest::mouseClick(button, Qt::LeftButton);
-                    }
+                    std::fprintf(stderr, "dialog: %s\n", qPrintable(box->ShownText()));
+                    QTest::mouseClick(box->AbortButton(), Qt::LeftButton);
                 });
                 ClickCompute();
                 std::fprintf(stderr, "nested computation returned\n");
@@ -281,6 +308,82 @@ TEST_F(WindowEndDeathTest, AbortEndsTheProcessAtOnceWithStatusZero)
         testing::ExitedWithCode(0),
         AllOf(HasSubstr("dialog: \"\" is an invalid integer."), Not(HasSubstr("returned")),
               Not(HasSubstr("resumed")), Not(HasSubstr("event loop ended"))));
+}
+
+// Counts the paint events of a widget.
+class TPaintCounter : public QObject {
+public:
+    explicit TPaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(WindowEndDeathTest, CloseDuringAComputationPaintsItsReportAndChartBeforeTheEnd)
+{
+    EXPECT_EXIT(RunEventLoopWith([&] {
+                    TPaintCounter memo(Form->erg()->viewport());
+                    TPaintCounter chart(Form->Chart1()->viewport());
+                    // Paints count from the last change on.
+                    QObject::connect(Form->erg()->document(), &QTextDocument::contentsChanged,
+                                     Form.get(), [&] { memo.Paints = 0; });
+                    auto* packets = qobject_cast<QValueAxis*>(Chart().axes(Qt::Horizontal).value(0));
+                    QObject::connect(packets, &QValueAxis::rangeChanged, Form.get(),
+                                     [&] { chart.Paints = 0; });
+                    SetFields("5", "2", "2000");
+                    RunLater([&] { QTest::mouseClick(Form->Button2(), Qt::LeftButton); });
+                    ClickCompute();
+                    std::fprintf(stderr, "painted after the results: memo %d, chart %d\n",
+                                 memo.Paints, chart.Paints);
+                }),
+                testing::ExitedWithCode(0),
+                testing::ContainsRegex("painted after the results: memo [1-9][0-9]*, chart [1-9]"
+                                       "[0-9]*\n.*event loop ended with 0"));
+}
+
+// Every Enter in a field during a computation starts one nested in it. A
+// flood of them (a held key, a key robot) nests only so deep, shows the
+// refusal once per flood, and the program ends normally afterwards.
+TEST_F(WindowEndDeathTest, AFloodOfEnterNestsBoundedlyAndShowsTheLimitOnce)
+{
+    EXPECT_EXIT(
+        RunEventLoopWith([&] {
+            // Every computation reads the clock once, for its seed.
+            int deepest = 0;
+            ProcessRandomSource().SetTickSource([&] {
+                deepest = std::max(deepest, TApplication::Instance().RunningComputations());
+                return WorkedExampleSeed;
+            });
+            SetFields("5", "2", "1000");
+            QApplication::setActiveWindow(Form.get());
+            Form->Simulationen()->setFocus();
+            const auto flood = [&](int presses) {
+                for (int press = 0; press < presses; ++press)
+                    RunLater([&] { QTest::keyClick(Form->Simulationen(), Qt::Key_Return); });
+                ClickCompute();
+            };
+            flood(10000);
+            std::fprintf(stderr, "first flood: %d deep, %zu dialogs\n", deepest, Dialogs.size());
+            deepest = 0;
+            flood(100);
+            std::fprintf(stderr, "second flood: %d deep, %zu dialogs: %s\n", deepest,
+                         Dialogs.size(), qPrintable(Dialogs.back().Text.section(u'\r', 0, 0)));
+            std::fprintf(stderr, "memo: %s\n", qPrintable(RunsLine()));
+            QTest::mouseClick(Form->Button2(), Qt::LeftButton);
+        }),
+        testing::ExitedWithCode(0),
+        testing::ContainsRegex(
+            "first flood: 32 deep, 1 dialogs\n"
+            ".*second flood: 32 deep, 2 dialogs: Es laufen schon 32 Berechnungen "
+            "ineinander; eine weitere startet erst, wenn eine davon fertig ist\.\n"
+            ".*memo: 1000 Simulationsdurchgänge\n"
+            ".*event loop ended with 0"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/presentation/chart_test_support.h"
 #include "presentation/distribution_chart.h"
 #include "tests/support/window_test_support.h"
+#include "tests/support/worked_example.h"
 
 #include <QAreaSeries>
 #include <QImage>
@@ -18,7 +19,7 @@ namespace {
 using Points = QList<QPointF>;
 using Histogram = std::vector<std::int32_t>;
 
-const Histogram WorkedExample = {0, 0, 0, 2, 1, 3, 3, 1, 1, 0, 0, 1};
+const Histogram WorkedExample = WorkedExampleResult.Histogram;
 
 TSimulationResult ResultOf(Histogram histogram)
 {
@@ -50,8 +51,7 @@ TEST(DistributionChart, ShowsTheNonZeroSlotsAsOneNavyAreaWithBlackOutline)
 {
     const TShownChart shown;
     ShowDistribution(shown.Chart(), ResultOf(WorkedExample));
-    ASSERT_EQ(ChartPoints(shown.Chart()),
-              (Points{{3, 2}, {4, 1}, {5, 3}, {6, 3}, {7, 1}, {8, 1}, {11, 1}}));
+    ASSERT_EQ(ChartPoints(shown.Chart()), WorkedExampleChartPoints());
     auto* area = qobject_cast<QAreaSeries*>(shown.Chart().series().first());
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->color(), QColor(0, 0, 128));

@@ -1,6 +1,7 @@
 #include "tests/support/window_test_support.h"
 
 #include "tests/support/fixed_tick.h"
+#include "tests/support/worked_example.h"
 #include "core/simulation/random_source.h"
 
 #include <QAreaSeries>
@@ -75,9 +76,26 @@ QString ExpectedDialogText(const QString& message)
                                     "Press Abort to kill the program.");
 }
 
+QStringList WorkedExampleLines()
+{
+    QStringList lines;
+    for (const std::string& line : WorkedExampleReport)
+        lines.append(QString::fromStdString(line));
+    return lines;
+}
+
+QList<QPointF> WorkedExampleChartPoints()
+{
+    QList<QPointF> points;
+    ForEachPacketCount(WorkedExampleResult.Histogram, [&](std::size_t packets, std::int32_t runs) {
+        points.append(QPointF(static_cast<double>(packets), runs));
+    });
+    return points;
+}
+
 void TWindowTest::SetUp()
 {
-    ProcessRandomSource().SetTickSource(FixedTick(5489));
+    ProcessRandomSource().SetTickSource(FixedTick(WorkedExampleSeed));
     auto presenter = std::make_unique<TRecordingPresenter>(Dialogs);
     Presenter = presenter.get();
     TApplication::Instance().SetErrorPresenter(std::move(presenter));
@@ -95,14 +113,14 @@ void TWindowTest::TearDown()
 
 void TWindowTest::SetFields(const QString& album, const QString& packet, const QString& runs)
 {
-    Form->BilderproAlbum->setText(album);
-    Form->BilderproTuete->setText(packet);
-    Form->Simulationen->setText(runs);
+    Form->BilderproAlbum()->setText(album);
+    Form->BilderproTuete()->setText(packet);
+    Form->Simulationen()->setText(runs);
 }
 
 void TWindowTest::ClickCompute()
 {
-    QTest::mouseClick(Form->Button1, Qt::LeftButton);
+    QTest::mouseClick(Form->Button1(), Qt::LeftButton);
 }
 
 void TWindowTest::Compute(const QString& album, const QString& packet, const QString& runs)
@@ -111,9 +129,16 @@ void TWindowTest::Compute(const QString& album, const QString& packet, const QSt
     ClickCompute();
 }
 
+void TWindowTest::ComputeWorkedExample()
+{
+    Compute(QString::number(WorkedExampleInput.AlbumSize),
+            QString::number(WorkedExampleInput.PacketSize),
+            QString::number(WorkedExampleInput.RunCount));
+}
+
 QChart& TWindowTest::Chart() const
 {
-    return *Form->Chart1->chart();
+    return *Form->Chart1()->chart();
 }
 
 void RunEventLoopWith(std::function<void()> scenario)

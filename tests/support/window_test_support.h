@@ -2,7 +2,8 @@
 //
 // The window tests run with one application object per process, made in
 // their `main`, under QT_QPA_PLATFORM=offscreen. `TWindowTest` opens a fresh
-// `TForm1` for every test, seeds every computation with 5489 and records
+// `TForm1` for every test, seeds every computation with the worked
+// example's seed and records
 // error dialogs instead of showing them. Events are driven with QtTest's
 // helpers; `RunLater` queues work that the window handles at its next
 // chance, which during a computation is its next progress step.
@@ -72,6 +73,11 @@ private:
 // The dialog text for `message`, as the user must see it.
 QString ExpectedDialogText(const QString& message);
 
+// The worked example (worked_example.h) as the window shows it: the memo's
+// lines and the chart's points.
+QStringList WorkedExampleLines();
+QList<QPointF> WorkedExampleChartPoints();
+
 class TWindowTest : public testing::Test {
 protected:
     void SetUp() override;
@@ -81,8 +87,10 @@ protected:
     void ClickCompute();
     // Sets the fields and clicks "Berechnen".
     void Compute(const QString& album, const QString& packet, const QString& runs);
+    // The worked example's input; every computation uses its seed.
+    void ComputeWorkedExample();
 
-    QStringList Memo() const { return MemoLines(*Form->erg); }
+    QStringList Memo() const { return MemoLines(*Form->erg()); }
     // The report's line with the number of runs, the fourth from the end.
     QString RunsLine() const { return Memo().value(Memo().size() - 4); }
     QChart& Chart() const;
