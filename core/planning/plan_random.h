@@ -9,6 +9,7 @@
 // same on every platform.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -31,6 +32,11 @@ public:
     // The generator of run `stream` under `seed`: its state is four outputs
     // of SplitMix64 started from a mix of both.
     TPlanRandom(std::uint64_t seed, std::uint64_t stream);
+    // A generator in the given state (not all zero), for known-answer checks.
+    explicit TPlanRandom(const std::array<std::uint64_t, 4>& state)
+        : State_{state[0], state[1], state[2], state[3]}
+    {
+    }
 
     result_type operator()()
     {
