@@ -54,17 +54,30 @@ public:
     // A whole number in 0 .. bound - 1, without bias; bound >= 1.
     std::uint32_t Below(std::uint32_t bound)
     {
-        // Lemire's multiply-and-reject on the top 32 random bits.
-        std::uint64_t product = ((*this)() >> 32) * bound;
+        // Lemire's multiply-and-reject on 32 random bits.
+        std::uint64_t product = std::uint64_t{Next32()} * bound;
         auto low = static_cast<std::uint32_t>(product);
         if (low < bound) {
             const std::uint32_t threshold = static_cast<std::uint32_t>(-bound) % bound;
             while (low < threshold) {
-                product = ((*this)() >> 32) * bound;
+                product = std::uint64_t{Next32()} * bound;
                 low = static_cast<std::uint32_t>(product);
             }
         }
         return static_cast<std::uint32_t>(product >> 32);
+    }
+
+    // 32 random bits: the upper half of an output, then its lower half.
+    std::uint32_t Next32()
+    {
+        if (HasHalf_) {
+            HasHalf_ = false;
+            return Half_;
+        }
+        const std::uint64_t word = (*this)();
+        Half_ = static_cast<std::uint32_t>(word);
+        HasHalf_ = true;
+        return static_cast<std::uint32_t>(word >> 32);
     }
 
     // A number in [0, 1) with 53 random bits.
@@ -74,4 +87,6 @@ private:
     static std::uint64_t RotateLeft(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
     std::uint64_t State_[4];
+    std::uint32_t Half_ = 0;
+    bool HasHalf_ = false;
 };
