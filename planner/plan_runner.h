@@ -29,8 +29,9 @@ struct TPlanOutcome;
 // What a running computation shares with the window.
 class TJobControl {
 public:
-    bool CancelRequested() const noexcept { return Cancel_.load(std::memory_order_relaxed); }
-    void RequestCancel() noexcept { Cancel_.store(true, std::memory_order_relaxed); }
+    bool CancelRequested() const noexcept { return Cancel_.load(); }
+    void RequestCancel() noexcept { Cancel_.store(true); }
+    const std::atomic<bool>& CancelFlag() const noexcept { return Cancel_; }
     // How far the work has come, 0 to 1.
     void SetProgress(double fraction) noexcept { Progress_.store(fraction, std::memory_order_relaxed); }
     double Progress() const noexcept { return Progress_.load(std::memory_order_relaxed); }

@@ -2,14 +2,13 @@
 
 #include "core/errors.h"
 #include "core/fields/read_field.h"
+#include "core/planning/read_decimal.h"
 
 #include <charconv>
-#include <cmath>
+#include <optional>
 #include <string_view>
 
 namespace {
-
-constexpr double MaxFactor = 100;
 
 std::string_view Trimmed(std::string_view text)
 {
@@ -21,75 +20,60 @@ std::string_view Trimmed(std::string_view text)
     return text;
 }
 
-std::string Number(std::int64_t value)
+std::string_view WithoutEuro(std::string_view text)
 {
-    return std::to_string(value);
+    constexpr std::string_view Euro = "€";
+    text = Trimmed(text);
+    if (text.ends_with(Euro))
+        text.remove_suffix(Euro.size());
+    return text;
 }
 
+std::string Quoted(const std::string& text)
+{
+    return "„" + text + "“";
+}
+
+// Reads texts into the plan input, noting a problem for every one that
+// cannot be read.
 class TReader {
 public:
-    explicit TReader(TReadEntries& result) : Result_(result) {}
+    explicit TReader(std::vector<TEntryProblem>& problems) : Problems_(problems) {}
 
-    void Problem(TEntryField field, std::string message, int rareRow = -1)
+    void Problem(TEntryField field, std::string message, int row = -1)
     {
-        Result_.Problems.push_back({field, std::move(message), rareRow});
+        Problems_.push_back({field, std::move(message), row});
     }
 
-    // A whole number, or nothing after marking the field.
-    std::optional<std::int32_t> Whole(TEntryField field, const std::string& text, int rareRow = -1)
+    std::optional<std::int32_t> Whole(TEntryField field, const std::string& text, int row = -1)
     {
         if (Trimmed(text).empty()) {
-            Problem(field, "Bitte eine Zahl eingeben", rareRow);
+            Problem(field, "Bitte eine ganze Zahl eingeben", row);
             return std::nullopt;
         }
         try {
             return ReadField(text);
         } catch (const EConvertError&) {
-            Problem(field, "„" + text + "“ ist keine ganze Zahl", rareRow);
+            Problem(field, Quoted(text) + " ist keine ganze Zahl", row);
             return std::nullopt;
         }
     }
 
-    // A whole number in `low` .. `high`, or nothing after marking the field.
-    std::optional<std::int32_t> WholeIn(TEntryField field, const std::string& text,
-                                        std::int32_t low, const std::string& tooLow,
-                                        std::int32_t high, const std::string& tooHigh,
-                                        int rareRow = -1)
+    // Empty gives nothing, and so does a text that is not a decimal (after
+    // noting the problem).
+    std::optional<double> Decimal(TEntryField field, const std::string& text,
+                                  const std::string& example, int row = -1)
     {
-        const auto value = Whole(field, text, rareRow);
+        if (Trimmed(text).empty())
+            return std::nullopt;
+        const auto value = ReadDecimal(WithoutEuro(text));
         if (!value)
-            return std::nullopt;
-        if (*value < low) {
-            Problem(field, tooLow, rareRow);
-            return std::nullopt;
-        }
-        if (*value > high) {
-            Problem(field, tooHigh, rareRow);
-            return std::nullopt;
-        }
-        return value;
-    }
-
-    // An amount of money of at least 0; empty gives `missing`.
-    std::optional<double> Money(TEntryField field, const std::string& text, bool& given)
-    {
-        given = !Trimmed(text).empty();
-        if (!given)
-            return 0.0;
-        const auto value = ReadDecimal(text);
-        if (!value) {
-            Problem(field, "„" + text + "“ ist kein Geldbetrag (etwa 0,90)");
-            return std::nullopt;
-        }
-        if (*value < 0) {
-            Problem(field, "Ein Betrag kann nicht negativ sein");
-            return std::nullopt;
-        }
+            Problem(field, Quoted(text) + " ist keine Zahl wie " + example, row);
         return value;
     }
 
 private:
-    TReadEntries& Result_;
+    std::vector<TEntryProblem>& Problems_;
 };
 
 std::optional<std::uint64_t> ReadSeed(std::string_view text)
@@ -102,143 +86,86 @@ std::optional<std::uint64_t> ReadSeed(std::string_view text)
     return value;
 }
 
-} // namespace
-
-std::optional<double> ReadDecimal(const std::string& text)
+TEntryField FieldOf(TPlanField field)
 {
-    std::string_view rest = Trimmed(text);
-    constexpr std::string_view Euro = "€";
-    if (rest.size() >= Euro.size() && rest.substr(rest.size() - Euro.size()) == Euro)
-        rest = Trimmed(rest.substr(0, rest.size() - Euro.size()));
-
-    bool negative = false;
-    if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
-        negative = rest.front() == '-';
-        rest.remove_prefix(1);
+    switch (field) {
+    case TPlanField::AlbumSize: return TEntryField::Album;
+    case TPlanField::PacketSize: return TEntryField::Packet;
+    case TPlanField::Owned: return TEntryField::Owned;
+    case TPlanField::Friends: return TEntryField::Friends;
+    case TPlanField::RareClasses: return TEntryField::RareCount;
+    case TPlanField::StopAtMissing: return TEntryField::Stop;
+    case TPlanField::OrderCap: return TEntryField::Cap;
+    case TPlanField::PacketPrice: return TEntryField::PacketPrice;
+    case TPlanField::OrderPrice: return TEntryField::OrderPrice;
+    case TPlanField::OrderFee: return TEntryField::OrderFee;
+    case TPlanField::Budget: return TEntryField::Budget;
+    case TPlanField::Runs: return TEntryField::Runs;
     }
-    // Digits, at most one separator, digits; at least one digit in all.
-    std::string plain;
-    bool separator = false;
-    bool digit = false;
-    for (const char ch : rest) {
-        if (ch >= '0' && ch <= '9') {
-            digit = true;
-            plain += ch;
-        } else if ((ch == ',' || ch == '.') && !separator) {
-            separator = true;
-            plain += '.';
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!digit || plain.size() > 30)
-        return std::nullopt;
-    double value = 0;
-    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-    if (error != std::errc() || end != plain.data() + plain.size() || !std::isfinite(value))
-        return std::nullopt;
-    return negative ? -value : value;
+    return TEntryField::Album;
 }
+
+} // namespace
 
 TReadEntries ReadEntries(const TEntryTexts& texts)
 {
     TReadEntries result;
-    TEntries& entries = result.Entries;
-    TReader reader(result);
+    TPlanInput& input = result.Input;
+    TReader reader(result.Problems);
     using enum TEntryField;
 
-    const auto album = reader.WholeIn(Album, texts.Album, 1, "Ein Album hat mindestens 1 Bild",
-                                      INT32_MAX, "");
-    // Without a usable album the bounds below are unknown; they are checked
-    // against the largest album then, and again once the album is right.
-    const std::int32_t albumSize = album.value_or(INT32_MAX);
-    const std::string albumText = album ? Number(*album) : std::string("im Album");
+    const auto album = reader.Whole(Album, texts.Album);
+    const auto packet = reader.Whole(Packet, texts.Packet);
+    const auto owned = reader.Whole(Owned, texts.Owned);
+    const auto friends = reader.Whole(Friends, texts.Friends);
+    input.AlbumSize = album.value_or(input.AlbumSize);
+    input.PacketSize = packet.value_or(input.PacketSize);
+    input.Owned = owned.value_or(input.Owned);
+    input.Friends = friends.value_or(input.Friends);
 
-    const auto packet = reader.WholeIn(Packet, texts.Packet, 1,
-                                       "Eine Tüte muss mindestens ein Bild enthalten", albumSize,
-                                       "Eine Tüte kann höchstens " + albumText + " Bilder enthalten");
-    const auto owned = reader.WholeIn(Owned, texts.Owned, 0, "Die Zahl kann nicht negativ sein",
-                                      albumSize,
-                                      "Es gibt nur " + albumText + " Bilder im Album");
-    const auto friends = reader.WholeIn(Friends, texts.Friends, 1,
-                                        "Mindestens 1 Sammler (1 heißt: allein)", INT32_MAX, "");
-
-    std::int64_t rareTotal = 0;
-    bool rareRead = true;
     for (std::size_t row = 0; row < texts.Rare.size(); ++row) {
-        const int rowNumber = static_cast<int>(row);
-        const auto count = reader.WholeIn(RareCount, texts.Rare[row].Count, 1,
-                                          "Mindestens 1 Bild in jeder Zeile", albumSize,
-                                          "Es gibt nur " + albumText + " Bilder im Album",
-                                          rowNumber);
-        std::optional<double> factor;
-        if (Trimmed(texts.Rare[row].Factor).empty()) {
-            reader.Problem(RareFactor, "Bitte einen Faktor eingeben", rowNumber);
-        } else if (!(factor = ReadDecimal(texts.Rare[row].Factor))) {
-            reader.Problem(RareFactor, "„" + texts.Rare[row].Factor + "“ ist keine Zahl (etwa 0,5)",
-                           rowNumber);
-        } else if (!(*factor > 0 && *factor <= MaxFactor)) {
-            reader.Problem(RareFactor, "Der Faktor muss größer als 0 und höchstens 100 sein",
-                           rowNumber);
-            factor.reset();
-        }
-        if (count && factor) {
-            entries.Rare.push_back({*count, *factor});
-            rareTotal += *count;
-        } else {
-            rareRead = false;
-        }
+        const int index = static_cast<int>(row);
+        const auto count = reader.Whole(RareCount, texts.Rare[row].Count, index);
+        auto factor = reader.Decimal(RareFactor, texts.Rare[row].Factor, "0,5", index);
+        if (Trimmed(texts.Rare[row].Factor).empty())
+            reader.Problem(RareFactor, "Bitte einen Faktor eingeben (etwa 0,5)", index);
+        input.RareClasses.push_back({count.value_or(1), factor.value_or(1)});
     }
-    if (rareRead && album && rareTotal > *album)
-        reader.Problem(RareCount, "Zusammen höchstens " + albumText + " seltene Bilder",
-                       static_cast<int>(texts.Rare.size()) - 1);
 
-    bool packetPriceGiven = false;
-    bool unused = false;
-    bool budgetGiven = false;
-    const auto packetPrice = reader.Money(PacketPrice, texts.PacketPrice, packetPriceGiven);
-    const auto orderPrice = reader.Money(OrderPrice, texts.OrderPrice, unused);
-    const auto orderFee = reader.Money(OrderFee, texts.OrderFee, unused);
-    const auto budget = reader.Money(Budget, texts.Budget, budgetGiven);
-    if (budgetGiven && budget && !packetPriceGiven && packetPrice)
-        reader.Problem(PacketPrice, "Für die Chance des Budgets wird der Preis pro Tüte gebraucht");
+    input.PacketPrice = reader.Decimal(PacketPrice, texts.PacketPrice, "1,00");
+    input.OrderPrice = reader.Decimal(OrderPrice, texts.OrderPrice, "0,20");
+    input.OrderFee = reader.Decimal(OrderFee, texts.OrderFee, "1,80");
+    input.Budget = reader.Decimal(Budget, texts.Budget, "300,00");
 
-    std::optional<std::int32_t> cap = albumSize;
+    input.OrderMode = texts.Ordering;
+    if (texts.Ordering == TOrderMode::StopAt)
+        input.StopAtMissing = reader.Whole(Stop, texts.Stop).value_or(0);
     if (!Trimmed(texts.Cap).empty())
-        cap = reader.WholeIn(Cap, texts.Cap, 0, "Die Zahl kann nicht negativ sein", albumSize,
-                             "Es gibt nur " + albumText + " Bilder im Album");
-    std::optional<std::int32_t> stop = 0;
-    if (texts.Ordering == TOrdering::AtMissing) {
-        const std::int32_t capSize = cap.value_or(albumSize);
-        stop = reader.WholeIn(Stop, texts.Stop, 0, "Die Zahl kann nicht negativ sein", capSize,
-                              cap && !Trimmed(texts.Cap).empty()
-                                  ? "Höchstens " + Number(capSize) + " Bilder sind bestellbar"
-                                  : "Es gibt nur " + albumText + " Bilder im Album");
-    }
-    if (texts.Ordering == TOrdering::Cheapest && !packetPriceGiven && packetPrice)
-        reader.Problem(PacketPrice, "Für den günstigsten Halt wird der Preis pro Tüte gebraucht");
+        input.OrderCap = reader.Whole(Cap, texts.Cap).value_or(0);
 
-    const auto runs = reader.WholeIn(Runs, texts.Runs, 1, "Mindestens 1 Durchgang", INT32_MAX, "");
-    std::optional<std::uint64_t> seed = ReadSeed(texts.Seed);
-    if (!seed)
-        reader.Problem(Seed, "Ein Startwert ist eine ganze Zahl ab 0");
+    input.Runs = reader.Whole(Runs, texts.Runs).value_or(1);
+    if (const auto seed = ReadSeed(texts.Seed))
+        input.Seed = *seed;
+    else
+        reader.Problem(Seed, "Der Startwert ist eine ganze Zahl von 0 bis 18446744073709551615");
 
-    if (!result.Usable())
+    // The values are judged once every text reads: a value read in place of
+    // one that did not could only give misleading complaints.
+    if (!result.Problems.empty())
         return result;
-    entries.Album = *album;
-    entries.Packet = *packet;
-    entries.Owned = *owned;
-    entries.Friends = *friends;
-    if (packetPriceGiven)
-        entries.PacketPrice = *packetPrice;
-    entries.OrderPrice = *orderPrice;
-    entries.OrderFee = *orderFee;
-    if (budgetGiven)
-        entries.Budget = *budget;
-    entries.Ordering = texts.Ordering;
-    entries.Stop = *stop;
-    entries.Cap = *cap;
-    entries.Runs = *runs;
-    entries.Seed = *seed;
+    // A rare class's problem is its count's when the count is below 1 (the
+    // first problem of that class), its factor's otherwise.
+    std::vector<bool> countMarked(input.RareClasses.size(), false);
+    for (const TPlanFieldError& error : ValidatePlanInput(input)) {
+        TEntryField field = FieldOf(error.Field);
+        const int row = error.RareClassIndex;
+        if (field == RareCount && row >= 0 && row < static_cast<int>(countMarked.size())) {
+            if (input.RareClasses[row].Count < 1 && !countMarked[row])
+                countMarked[row] = true;
+            else
+                field = RareFactor;
+        }
+        result.Problems.push_back({field, error.Message, row});
+    }
     return result;
 }
