@@ -1,6 +1,9 @@
 #include "core/planning/plan.h"
+#include "core/planning/plan_engines.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -84,13 +87,205 @@ std::vector<TPlanFieldError> ValidatePlanInput(const TPlanInput& input)
     return errors;
 }
 
+std::int32_t EffectiveCap(const TPlanInput& input)
+{
+    return input.OrderCap.value_or(input.AlbumSize);
+}
+
+bool HasPrices(const TPlanInput& input)
+{
+    return input.PacketPrice || input.OrderPrice || input.OrderFee;
+}
+
+std::int32_t ChooseStop(const TPlanInput& input, const std::vector<TPlanStopPoint>& stopPoints)
+{
+    switch (input.OrderMode) {
+    case TOrderMode::None:
+        return 0;
+    case TOrderMode::StopAt:
+        return input.StopAtMissing;
+    case TOrderMode::Cheapest:
+        break;
+    }
+    // On a tie the smaller stop point: fewer pictures left to the publisher.
+    std::size_t best = 0;
+    for (std::size_t s = 1; s < stopPoints.size(); ++s) {
+        if (stopPoints[s].Cost.Mean < stopPoints[best].Cost.Mean)
+            best = s;
+    }
+    return static_cast<std::int32_t>(best);
+}
+
+double OutcomeCost(const TPlanInput& input, std::int64_t groupPackets, std::int64_t missingCopies)
+{
+    const double cost = input.PacketPrice.value_or(0) * static_cast<double>(groupPackets)
+                        + input.OrderPrice.value_or(0) * static_cast<double>(missingCopies)
+                        + (missingCopies > 0 ? input.OrderFee.value_or(0) : 0.0);
+    return cost / input.Friends;
+}
+
+bool ExactApplies(const TPlanInput& input)
+{
+    return input.Friends == 1
+           && std::all_of(input.RareClasses.begin(), input.RareClasses.end(),
+                          [](const TRareClass& rare) { return rare.Factor == 1; });
+}
+
+namespace {
+
+constexpr double Certainties[] = {0.90, 0.95, 0.99};
+// A chart needs no more points than this along the probability.
+constexpr double ChartStep = 1.0 / 2000;
+
+struct TValued {
+    double Value = 0;
+    double Weight = 0;
+};
+
+// The distribution of `values` (sorted here): quantiles as the smallest
+// value whose cumulative probability reaches q, and the chart's points.
+struct TDistribution {
+    std::vector<TValued> Values;
+    double Total = 0;
+
+    explicit TDistribution(std::vector<TValued> values) : Values(std::move(values))
+    {
+        std::stable_sort(Values.begin(), Values.end(),
+                         [](const TValued& a, const TValued& b) { return a.Value < b.Value; });
+        for (const TValued& v : Values)
+            Total += v.Weight;
+    }
+
+    double Quantile(double q) const
+    {
+        // A hair below q, so that 90 of 100 runs count as 90 %.
+        const double target = q * Total * (1 - 1e-12);
+        double sum = 0;
+        for (const TValued& v : Values) {
+            sum += v.Weight;
+            if (sum >= target)
+                return v.Value;
+        }
+        return Values.empty() ? 0 : Values.back().Value;
+    }
+
+    double AtMost(double limit) const
+    {
+        double sum = 0;
+        for (const TValued& v : Values) {
+            if (v.Value > limit)
+                break;
+            sum += v.Weight;
+        }
+        return Total > 0 ? std::min(1.0, sum / Total) : 0;
+    }
+
+    std::vector<TPlanCumulativePoint> Chart() const
+    {
+        std::vector<TPlanCumulativePoint> points;
+        double sum = 0;
+        for (std::size_t i = 0; i < Values.size(); ++i) {
+            sum += Values[i].Weight;
+            const bool lastOfValue = i + 1 == Values.size() || Values[i + 1].Value != Values[i].Value;
+            if (!lastOfValue)
+                continue;
+            const double probability = std::min(1.0, sum / Total);
+            const bool last = i + 1 == Values.size();
+            if (points.empty() || last || probability - points.back().Probability >= ChartStep) {
+                if (!points.empty() && points.back().Value == Values[i].Value)
+                    points.back().Probability = probability;
+                else
+                    points.push_back({Values[i].Value, probability});
+            }
+        }
+        return points;
+    }
+
+    std::vector<TPlanQuantile> Quantiles() const
+    {
+        std::vector<TPlanQuantile> quantiles;
+        for (const double q : Certainties)
+            quantiles.push_back({q, Quantile(q)});
+        return quantiles;
+    }
+};
+
+}  // namespace
+
+TPlanResult FinishPlan(const TPlanInput& input, TEngineOutput engine)
+{
+    const double friends = input.Friends;
+    TPlanResult result;
+    result.Method = engine.Method;
+    result.Runs = engine.Runs;
+    result.Seed = input.Seed;
+    result.StopAtMissing = engine.StopAtMissing;
+    result.OrderCap = EffectiveCap(input);
+
+    const TPlanStopPoint& used = engine.StopPoints.at(static_cast<std::size_t>(engine.StopAtMissing));
+    result.Packets = used.Packets;
+    result.Ordered = used.Ordered;
+
+    std::vector<TValued> packets;
+    std::vector<TValued> costs;
+    double weight = 0, sum = 0, squares = 0;
+    for (const TPlanOutcome& outcome : engine.Law) {
+        const double perCollector = static_cast<double>(outcome.GroupPackets) / friends;
+        packets.push_back({perCollector, outcome.Weight});
+        costs.push_back({OutcomeCost(input, outcome.GroupPackets, outcome.MissingCopies),
+                         outcome.Weight});
+        weight += outcome.Weight;
+        sum += outcome.Weight * perCollector;
+    }
+    const double lawMean = weight > 0 ? sum / weight : 0;
+    for (const TPlanOutcome& outcome : engine.Law) {
+        const double d = static_cast<double>(outcome.GroupPackets) / friends - lawMean;
+        squares += outcome.Weight * d * d;
+    }
+    // A sample's deviation divides by runs - 1; the exact law's by its total.
+    const double divisor = engine.Method == TPlanMethod::Simulation ? weight - 1 : weight;
+    result.PacketsStandardDeviation = divisor > 0 ? std::sqrt(squares / divisor) : 0;
+
+    const TDistribution packetLaw(std::move(packets));
+    result.PacketsMedian = packetLaw.Quantile(0.5);
+    result.PacketsQuantiles = packetLaw.Quantiles();
+    result.DoneByPackets = packetLaw.Chart();
+
+    result.HasCost = HasPrices(input);
+    if (result.HasCost) {
+        const TDistribution costLaw(std::move(costs));
+        result.Cost = used.Cost;
+        result.CostMedian = costLaw.Quantile(0.5);
+        result.CostQuantiles = costLaw.Quantiles();
+        result.DoneByCost = costLaw.Chart();
+        result.CostWithoutOrdering = engine.StopPoints.front().Cost;
+        if (input.Budget)
+            result.BudgetProbability = costLaw.AtMost(*input.Budget * (1 + 1e-12) + 1e-12);
+        TPlanInput cheapest = input;
+        cheapest.OrderMode = TOrderMode::Cheapest;
+        result.CheapestStopAtMissing = ChooseStop(cheapest, engine.StopPoints);
+        result.CheapestSaving =
+            result.CostWithoutOrdering.Mean
+            - engine.StopPoints[static_cast<std::size_t>(result.CheapestStopAtMissing)].Cost.Mean;
+    }
+
+    const double album = input.AlbumSize;
+    const double owned = input.Owned;
+    // Every picture bought beyond the copies still needed is a duplicate.
+    result.DuplicatesMean = input.PacketSize * result.Packets.Mean - (album - owned) + result.Ordered.Mean;
+    result.NextPacketNewMean = input.PacketSize * (1 - std::pow(owned / album, friends));
+    result.StopPoints = std::move(engine.StopPoints);
+    return result;
+}
+
 TPlanResult ComputePlan(const TPlanInput& input, const TPlanControl& control)
 {
     const std::vector<TPlanFieldError> errors = ValidatePlanInput(input);
     if (!errors.empty())
         throw EPlanInputError(errors.front().Field, errors.front().Message);
-    (void)control;
-    TPlanResult result;  // engines follow
-    result.OrderCap = input.OrderCap.value_or(input.AlbumSize);
+    TEngineOutput engine = ExactApplies(input) ? ExactPlan(input, control) : SimulatePlan(input, control);
+    TPlanResult result = FinishPlan(input, std::move(engine));
+    if (control.Progress)
+        control.Progress(1.0);
     return result;
 }

@@ -1,0 +1,46 @@
+// The two engines behind ComputePlan, for the library and its tests.
+//
+// Both deliver the expectations for every stop point 0 .. C and the joint
+// law of (group packets, copies missing at the stop) at the stop point
+// used; FinishPlan turns that into the figures of TPlanResult. The input
+// must have passed ValidatePlanInput.
+#pragma once
+
+#include "core/planning/plan.h"
+
+#include <cstdint>
+#include <vector>
+
+// One outcome of the group at the stop point used, with its weight (a
+// probability for the exact law, a number of runs for the simulation).
+struct TPlanOutcome {
+    std::int64_t GroupPackets = 0;
+    std::int64_t MissingCopies = 0;
+    double Weight = 0;
+};
+
+struct TEngineOutput {
+    TPlanMethod Method = TPlanMethod::Exact;
+    std::int64_t Runs = 0;
+    std::vector<TPlanStopPoint> StopPoints;  // 0 .. C, per collector
+    std::int32_t StopAtMissing = 0;          // the stop point used
+    std::vector<TPlanOutcome> Law;           // at the stop point used
+};
+
+// The cap as used: OrderCap, or the album.
+std::int32_t EffectiveCap(const TPlanInput& input);
+// Whether the costs are computed: at least one price is given.
+bool HasPrices(const TPlanInput& input);
+// The stop point used, given the expectations of every stop point.
+std::int32_t ChooseStop(const TPlanInput& input, const std::vector<TPlanStopPoint>& stopPoints);
+// The cost of the group for one outcome, per collector.
+double OutcomeCost(const TPlanInput& input, std::int64_t groupPackets, std::int64_t missingCopies);
+// Whether the exact law applies: one collector, pictures of equal odds.
+bool ExactApplies(const TPlanInput& input);
+
+// The Markov chain over the number missing; needs ExactApplies.
+TEngineOutput ExactPlan(const TPlanInput& input, const TPlanControl& control);
+// The Monte Carlo simulation; applies to every input.
+TEngineOutput SimulatePlan(const TPlanInput& input, const TPlanControl& control);
+
+TPlanResult FinishPlan(const TPlanInput& input, TEngineOutput engine);

@@ -1,0 +1,236 @@
+// The exact law for one collector with pictures of equal odds.
+//
+// The state is the number m of pictures missing. A packet brings j new
+// pictures with the hypergeometric probability
+//   P(j | m) = C(m, j) * C(N - m, P - j) / C(N, P),
+// so the chain only ever moves down. Two consequences make every stop
+// point cheap:
+// - the time spent in a state m does not depend on where buying stops, so
+//   with v(m) the probability that the chain ever visits m and L(m) the
+//   probability of leaving it, E[T_S] = sum over m > S of v(m) / L(m);
+// - the chain lands in m' <= S coming from above S. Going from S to S + 1,
+//   the landings in S + 1 are exactly its visits v(S + 1), and the jumps out
+//   of S + 1 no longer count. So E[missing at the stop] and P(nothing
+//   missing) follow for every S in one pass over the rows.
+// The full law at the stop point used (for medians, quantiles and money)
+// carries the distribution forward packet by packet, recording where and
+// when the mass lands at or below S, until less than 1e-15 is on its way.
+#include "core/planning/plan_engines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+// Row entries and carried masses below this are dropped.
+constexpr double Negligible = 1e-30;
+// The forward law stops when less than this is still on its way.
+constexpr double Unfinished = 1e-15;
+// Rows kept at once may not pass 1 GiB.
+constexpr std::size_t MaxRowEntries = std::size_t{1} << 27;
+constexpr int CheckEvery = 256;
+
+// P(j | m) for j = First .. First + size - 1, normalised to sum 1.
+struct TRow {
+    std::int64_t First = 0;
+    std::vector<double> Probability;
+    double Leave = 0;  // the sum for j >= 1
+
+    double At(std::int64_t j) const
+    {
+        const std::int64_t k = j - First;
+        return k >= 0 && k < static_cast<std::int64_t>(Probability.size())
+                   ? Probability[static_cast<std::size_t>(k)]
+                   : 0;
+    }
+};
+
+TRow HypergeometricRow(std::int64_t album, std::int64_t packet, std::int64_t missing)
+{
+    const std::int64_t low = std::max<std::int64_t>(0, packet - (album - missing));
+    const std::int64_t high = std::min(missing, packet);
+    // Term(j + 1) / Term(j).
+    const auto ratio = [&](std::int64_t j) {
+        return (static_cast<double>(missing - j) * static_cast<double>(packet - j))
+               / (static_cast<double>(j + 1) * static_cast<double>(album - missing - packet + j + 1));
+    };
+    std::int64_t mode = (packet + 1) * (missing + 1) / (album + 2);
+    mode = std::clamp(mode, low, high);
+
+    std::vector<double> up{1.0};
+    double term = 1;
+    for (std::int64_t j = mode; j < high; ++j) {
+        term *= ratio(j);
+        if (term < Negligible)
+            break;
+        up.push_back(term);
+    }
+    std::vector<double> down;
+    term = 1;
+    for (std::int64_t j = mode; j > low; --j) {
+        term /= ratio(j - 1);
+        if (term < Negligible)
+            break;
+        down.push_back(term);
+    }
+    TRow row;
+    row.First = mode - static_cast<std::int64_t>(down.size());
+    row.Probability.assign(down.rbegin(), down.rend());
+    row.Probability.insert(row.Probability.end(), up.begin(), up.end());
+    double total = 0;
+    for (const double p : row.Probability)
+        total += p;
+    for (double& p : row.Probability)
+        p /= total;
+    for (std::size_t k = 0; k < row.Probability.size(); ++k) {
+        if (row.First + static_cast<std::int64_t>(k) >= 1)
+            row.Leave += row.Probability[k];
+    }
+    return row;
+}
+
+void CheckCancel(const TPlanControl& control)
+{
+    if (control.Cancel != nullptr && control.Cancel->load(std::memory_order_relaxed))
+        throw EPlanCancelled();
+}
+
+}  // namespace
+
+TEngineOutput ExactPlan(const TPlanInput& input, const TPlanControl& control)
+{
+    const std::int64_t album = input.AlbumSize;
+    const std::int64_t packet = input.PacketSize;
+    const std::int64_t start = album - input.Owned;  // missing before the first packet
+    const std::int32_t cap = EffectiveCap(input);
+
+    std::vector<TRow> rows(static_cast<std::size_t>(start + 1));
+    std::size_t entries = 0;
+    for (std::int64_t m = 1; m <= start; ++m) {
+        rows[static_cast<std::size_t>(m)] = HypergeometricRow(album, packet, m);
+        entries += rows[static_cast<std::size_t>(m)].Probability.size();
+        if (entries > MaxRowEntries)
+            throw EOutOfMemory();
+        if (m % (CheckEvery * 16) == 0)
+            CheckCancel(control);
+    }
+
+    // v(m): the probability of ever visiting m; stay(m) = v(m) / L(m).
+    std::vector<double> visit(static_cast<std::size_t>(start + 1), 0.0);
+    std::vector<double> stay(static_cast<std::size_t>(start + 1), 0.0);
+    visit[static_cast<std::size_t>(start)] = 1;
+    for (std::int64_t m = start; m >= 1; --m) {
+        const TRow& row = rows[static_cast<std::size_t>(m)];
+        const double v = visit[static_cast<std::size_t>(m)];
+        stay[static_cast<std::size_t>(m)] = v / row.Leave;
+        if (v == 0)
+            continue;
+        for (std::size_t k = 0; k < row.Probability.size(); ++k) {
+            const std::int64_t j = row.First + static_cast<std::int64_t>(k);
+            if (j >= 1)
+                visit[static_cast<std::size_t>(m - j)] += v * row.Probability[k] / row.Leave;
+        }
+    }
+
+    TEngineOutput output;
+    output.Method = TPlanMethod::Exact;
+    // E[T_S] for S = 0 as the sum of all stays, then removing stay(S) step by step.
+    double packets = 0;
+    for (std::int64_t m = start; m >= 1; --m)
+        packets += stay[static_cast<std::size_t>(m)];
+    double missing = 0;     // E[missing at the stop]
+    double nothingMissing = 1;  // P(missing at the stop = 0)
+    for (std::int32_t s = 0; s <= cap; ++s) {
+        if (s >= 1) {
+            const std::int64_t m = s;  // the state that now counts as stopped
+            if (m >= start) {
+                packets = 0;
+                missing = static_cast<double>(start);
+                nothingMissing = start == 0 ? 1 : 0;
+            } else {
+                const TRow& row = rows[static_cast<std::size_t>(m)];
+                const double v = visit[static_cast<std::size_t>(m)];
+                packets -= stay[static_cast<std::size_t>(m)];
+                double below = 0;  // E[m - j] over the jumps out of m
+                for (std::size_t k = 0; k < row.Probability.size(); ++k) {
+                    const std::int64_t j = row.First + static_cast<std::int64_t>(k);
+                    if (j >= 1)
+                        below += static_cast<double>(m - j) * row.Probability[k] / row.Leave;
+                }
+                missing += v * (static_cast<double>(m) - below);
+                nothingMissing -= v * row.At(m) / row.Leave;
+            }
+        }
+        TPlanStopPoint point;
+        point.StopAtMissing = s;
+        point.Packets.Mean = std::max(0.0, packets);
+        point.Ordered.Mean = std::max(0.0, missing);
+        const double orderProbability = std::clamp(1 - nothingMissing, 0.0, 1.0);
+        if (HasPrices(input)) {
+            point.Cost.Mean = input.PacketPrice.value_or(0) * point.Packets.Mean
+                              + input.OrderPrice.value_or(0) * point.Ordered.Mean
+                              + input.OrderFee.value_or(0) * orderProbability;
+        }
+        output.StopPoints.push_back(point);
+    }
+    output.StopAtMissing = ChooseStop(input, output.StopPoints);
+
+    // The forward law at the stop point used.
+    const std::int64_t stop = output.StopAtMissing;
+    if (start <= stop) {
+        output.Law.push_back({0, start, 1.0});
+        return output;
+    }
+    std::vector<double> mass(static_cast<std::size_t>(start + 1), 0.0);
+    mass[static_cast<std::size_t>(start)] = 1;
+    std::int64_t low = start;
+    std::int64_t high = start;
+    std::vector<double> landed(static_cast<std::size_t>(stop + 1), 0.0);
+    double onItsWay = 1;
+    for (std::int64_t t = 1; onItsWay >= Unfinished; ++t) {
+        // Ascending, in place: the mass moved down was already moved this packet.
+        for (std::int64_t m = low; m <= high; ++m) {
+            const double x = mass[static_cast<std::size_t>(m)];
+            if (x == 0)
+                continue;
+            const TRow& row = rows[static_cast<std::size_t>(m)];
+            mass[static_cast<std::size_t>(m)] = x * row.At(0);
+            for (std::size_t k = 0; k < row.Probability.size(); ++k) {
+                const std::int64_t j = row.First + static_cast<std::int64_t>(k);
+                if (j == 0)
+                    continue;
+                const std::int64_t to = m - j;
+                if (to <= stop)
+                    landed[static_cast<std::size_t>(to)] += x * row.Probability[k];
+                else
+                    mass[static_cast<std::size_t>(to)] += x * row.Probability[k];
+            }
+        }
+        low = std::max(stop + 1, low - packet);
+        for (std::int64_t to = 0; to <= stop; ++to) {
+            double& x = landed[static_cast<std::size_t>(to)];
+            if (x > 0) {
+                output.Law.push_back({t, to, x});
+                x = 0;
+            }
+        }
+        onItsWay = 0;
+        for (std::int64_t m = low; m <= high; ++m) {
+            double& x = mass[static_cast<std::size_t>(m)];
+            if (x < Negligible)
+                x = 0;
+            onItsWay += x;
+        }
+        while (high > low && mass[static_cast<std::size_t>(high)] == 0)
+            --high;
+        while (low < high && mass[static_cast<std::size_t>(low)] == 0)
+            ++low;
+        if (t % CheckEvery == 0) {
+            CheckCancel(control);
+            if (control.Progress)
+                control.Progress(1 - onItsWay);
+        }
+    }
+    return output;
+}

@@ -1,0 +1,355 @@
+// The Monte Carlo simulation of the plan.
+//
+// Run r has its own generator TPlanRandom(seed, r) and starts from fresh
+// arrays, so it is the same run whoever computes it and however far it is
+// followed. Runs are cut into chunks of ChunkRuns; each chunk's tallies
+// are built in run order and merged in chunk order, so means and standard
+// errors are identical for any number of threads. The law at the stop
+// point used is a count of (packets, missing copies) pairs, which does not
+// depend on any order at all.
+//
+// One pass follows every run until the album is full and records, for
+// every stop point s, the packet count at which at most K * s copies were
+// missing and how many were missing then. The cheapest stop is known only
+// after that pass; its law then comes from a second pass over the same
+// runs, each followed only until it reaches that stop.
+#include "core/planning/plan_engines.h"
+#include "core/planning/plan_random.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <numeric>
+#include <optional>
+#include <thread>
+#include <utility>
+
+namespace {
+
+constexpr std::int64_t ChunkRuns = 256;
+
+// Pictures of one odds: Count pictures from Start on, each of weight Factor.
+struct TGroup {
+    std::uint32_t Start = 0;
+    std::uint32_t Count = 0;
+    double Factor = 1;
+};
+
+std::vector<TGroup> Groups(const TPlanInput& input)
+{
+    std::vector<TGroup> groups;
+    std::uint32_t start = 0;
+    for (const TRareClass& rare : input.RareClasses) {
+        groups.push_back({start, static_cast<std::uint32_t>(rare.Count), rare.Factor});
+        start += static_cast<std::uint32_t>(rare.Count);
+    }
+    const auto ordinary = static_cast<std::uint32_t>(input.AlbumSize) - start;
+    if (ordinary > 0)
+        groups.push_back({start, ordinary, 1.0});
+    // One odds for all: a single group draws with integers only.
+    const bool uniform = std::all_of(groups.begin(), groups.end(), [&](const TGroup& group) {
+        return group.Factor == groups.front().Factor;
+    });
+    if (uniform)
+        groups = {{0, static_cast<std::uint32_t>(input.AlbumSize), 1.0}};
+    return groups;
+}
+
+// Running mean and sum of squared deviations (Welford), mergeable (Chan).
+struct TMoments {
+    double Mean = 0;
+    double Squares = 0;
+
+    void Add(double x, std::int64_t n)  // n: the count including x
+    {
+        const double delta = x - Mean;
+        Mean += delta / static_cast<double>(n);
+        Squares += delta * (x - Mean);
+    }
+    void Merge(const TMoments& other, std::int64_t n, std::int64_t m)
+    {
+        const double total = static_cast<double>(n + m);
+        const double delta = other.Mean - Mean;
+        Mean += delta * static_cast<double>(m) / total;
+        Squares += other.Squares
+                   + delta * delta * static_cast<double>(n) * static_cast<double>(m) / total;
+    }
+};
+
+// The tallies of some runs for the stop points From .. cap.
+struct TTally {
+    std::int64_t Runs = 0;
+    std::vector<TMoments> Packets, Missing, Cost;  // group packets, missing copies, cost per collector
+    std::vector<std::pair<std::int64_t, std::int64_t>> Law;  // at the stop point used, if wanted
+
+    explicit TTally(std::size_t points) : Packets(points), Missing(points), Cost(points) {}
+
+    void Merge(const TTally& other)
+    {
+        for (std::size_t s = 0; s < Packets.size(); ++s) {
+            Packets[s].Merge(other.Packets[s], Runs, other.Runs);
+            Missing[s].Merge(other.Missing[s], Runs, other.Runs);
+            Cost[s].Merge(other.Cost[s], Runs, other.Runs);
+        }
+        Runs += other.Runs;
+    }
+};
+
+// One worker's arrays; every run starts them afresh.
+class TRunner {
+public:
+    TRunner(const TPlanInput& input, std::int32_t floor, std::int32_t cap)
+        : Input_(input), Groups_(Groups(input)), Floor_(floor), Cap_(cap),
+          Album_(static_cast<std::uint32_t>(input.AlbumSize)),
+          Copies_(Album_), Order_(Album_), Owned_(Album_), Drawn_(Groups_.size()),
+          Packets_(static_cast<std::size_t>(cap + 1)), Missing_(static_cast<std::size_t>(cap + 1))
+    {
+    }
+
+    // Follows run `run` until at most K * Floor copies are missing; then
+    // Packets(s) and Missing(s) hold the records for s in Floor .. cap.
+    void Run(std::uint64_t run)
+    {
+        TPlanRandom random(Input_.Seed, run);
+        const auto friends = static_cast<std::int64_t>(Input_.Friends);
+        std::fill(Copies_.begin(), Copies_.end(), std::uint16_t{0});
+        std::iota(Order_.begin(), Order_.end(), std::uint32_t{0});
+        const auto owned = static_cast<std::uint32_t>(Input_.Owned);
+        if (owned > 0) {
+            std::iota(Owned_.begin(), Owned_.end(), std::uint32_t{0});
+            for (std::int64_t k = 0; k < friends; ++k) {
+                // A partial shuffle: a random set of `owned` different pictures.
+                for (std::uint32_t r = 0; r < owned; ++r) {
+                    const std::uint32_t pick = r + random.Below(Album_ - r);
+                    std::swap(Owned_[r], Owned_[pick]);
+                    ++Copies_[Owned_[r]];
+                }
+            }
+        }
+        std::int64_t missing = friends * static_cast<std::int64_t>(Album_ - owned);
+        std::int64_t packets = 0;
+        std::int32_t pending = Cap_;
+        const auto record = [&] {
+            while (pending >= Floor_ && missing <= friends * pending) {
+                Packets_[static_cast<std::size_t>(pending)] = packets;
+                Missing_[static_cast<std::size_t>(pending)] = missing;
+                --pending;
+            }
+        };
+        record();
+        const auto limit = static_cast<std::uint16_t>(Input_.Friends);
+        while (pending >= Floor_) {
+            for (std::int32_t slot = 0; slot < Input_.PacketSize; ++slot) {
+                const std::uint32_t picture = Draw(random, static_cast<std::uint32_t>(slot));
+                if (Copies_[picture] < limit) {
+                    ++Copies_[picture];
+                    --missing;
+                }
+            }
+            std::fill(Drawn_.begin(), Drawn_.end(), std::uint32_t{0});
+            ++packets;
+            record();
+        }
+    }
+
+    std::int64_t Packets(std::int32_t s) const { return Packets_[static_cast<std::size_t>(s)]; }
+    std::int64_t Missing(std::int32_t s) const { return Missing_[static_cast<std::size_t>(s)]; }
+
+private:
+    // A picture not yet in this packet, with odds proportional to its
+    // factor: the same law as drawing again whenever a picture repeats.
+    std::uint32_t Draw(TPlanRandom& random, std::uint32_t slot)
+    {
+        std::size_t g = 0;
+        if (Groups_.size() == 1) {
+            Drawn_[0] = slot;
+        } else {
+            double left = 0;
+            for (std::size_t i = 0; i < Groups_.size(); ++i)
+                left += static_cast<double>(Groups_[i].Count - Drawn_[i]) * Groups_[i].Factor;
+            double u = random.Unit() * left;
+            g = Groups_.size();
+            for (std::size_t i = 0; i < Groups_.size(); ++i) {
+                const double weight = static_cast<double>(Groups_[i].Count - Drawn_[i]) * Groups_[i].Factor;
+                if (weight <= 0)
+                    continue;
+                g = i;  // the last group with pictures left takes a rounding overshoot
+                if (u < weight)
+                    break;
+                u -= weight;
+            }
+        }
+        TGroup& group = Groups_[g];
+        const std::uint32_t available = group.Count - Drawn_[g];
+        const std::uint32_t r = group.Start + random.Below(available);
+        const std::uint32_t last = group.Start + available - 1;
+        const std::uint32_t picture = Order_[r];
+        std::swap(Order_[r], Order_[last]);
+        ++Drawn_[g];
+        return picture;
+    }
+
+    const TPlanInput& Input_;
+    std::vector<TGroup> Groups_;
+    std::int32_t Floor_;
+    std::int32_t Cap_;
+    std::uint32_t Album_;
+    std::vector<std::uint16_t> Copies_;
+    std::vector<std::uint32_t> Order_;
+    std::vector<std::uint32_t> Owned_;
+    std::vector<std::uint32_t> Drawn_;
+    std::vector<std::int64_t> Packets_;
+    std::vector<std::int64_t> Missing_;
+};
+
+int ThreadCount(const TPlanControl& control, std::int64_t chunks)
+{
+    std::int64_t threads = control.Threads;
+    if (threads <= 0)
+        threads = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<int>(std::clamp<std::int64_t>(threads, 1, std::max<std::int64_t>(chunks, 1)));
+}
+
+bool Cancelled(const TPlanControl& control)
+{
+    return control.Cancel != nullptr && control.Cancel->load(std::memory_order_relaxed);
+}
+
+// Simulates all runs for the stop points floor .. cap; with `lawAt`, also
+// counts the (packets, missing) pairs at that stop point. Progress goes
+// from `progressFrom` to `progressTo`.
+TTally Pass(const TPlanInput& input, const TPlanControl& control, std::int32_t floor,
+            std::int32_t cap, std::optional<std::int32_t> lawAt, double progressFrom,
+            double progressTo, std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t>& law)
+{
+    const std::int64_t runs = input.Runs;
+    const std::int64_t chunks = (runs + ChunkRuns - 1) / ChunkRuns;
+    const auto points = static_cast<std::size_t>(cap - floor + 1);
+    std::mutex lock;
+    std::map<std::int64_t, TTally> finished;  // chunks waiting for their turn to merge
+    TTally total(points);
+    std::int64_t nextMerge = 0;
+    std::int64_t done = 0;
+    std::atomic<std::int64_t> nextChunk{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;
+
+    const auto work = [&](bool reports) {
+        try {
+            TRunner runner(input, floor, cap);
+            while (!failed.load() && !Cancelled(control)) {
+                const std::int64_t chunk = nextChunk.fetch_add(1);
+                if (chunk >= chunks)
+                    break;
+                TTally tally(points);
+                const std::int64_t first = chunk * ChunkRuns;
+                const std::int64_t last = std::min(runs, first + ChunkRuns);
+                for (std::int64_t run = first; run < last; ++run) {
+                    runner.Run(static_cast<std::uint64_t>(run));
+                    ++tally.Runs;
+                    for (std::int32_t s = floor; s <= cap; ++s) {
+                        const std::size_t i = static_cast<std::size_t>(s - floor);
+                        const std::int64_t packets = runner.Packets(s);
+                        const std::int64_t missing = runner.Missing(s);
+                        tally.Packets[i].Add(static_cast<double>(packets), tally.Runs);
+                        tally.Missing[i].Add(static_cast<double>(missing), tally.Runs);
+                        tally.Cost[i].Add(OutcomeCost(input, packets, missing), tally.Runs);
+                    }
+                    if (lawAt)
+                        tally.Law.emplace_back(runner.Packets(*lawAt), runner.Missing(*lawAt));
+                }
+                std::int64_t doneNow = 0;
+                {
+                    const std::lock_guard<std::mutex> guard(lock);
+                    for (const auto& pair : tally.Law)
+                        ++law[pair];
+                    tally.Law.clear();
+                    finished.emplace(chunk, std::move(tally));
+                    for (auto it = finished.find(nextMerge); it != finished.end();
+                         it = finished.find(nextMerge)) {
+                        total.Merge(it->second);
+                        finished.erase(it);
+                        ++nextMerge;
+                    }
+                    doneNow = ++done;
+                }
+                if (reports && control.Progress)
+                    control.Progress(progressFrom + (progressTo - progressFrom)
+                                                        * static_cast<double>(doneNow)
+                                                        / static_cast<double>(chunks));
+            }
+        } catch (...) {
+            const std::lock_guard<std::mutex> guard(lock);
+            if (!failure)
+                failure = std::current_exception();
+            failed.store(true);
+        }
+    };
+
+    const int threads = ThreadCount(control, chunks);
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < threads; ++i)
+        helpers.emplace_back(work, false);
+    work(true);
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (Cancelled(control))
+        throw EPlanCancelled();
+    return total;
+}
+
+}  // namespace
+
+TEngineOutput SimulatePlan(const TPlanInput& input, const TPlanControl& control)
+{
+    const std::int32_t cap = EffectiveCap(input);
+    const double friends = input.Friends;
+    const double runs = static_cast<double>(input.Runs);
+    std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> law;
+
+    std::optional<std::int32_t> knownStop;
+    if (input.OrderMode == TOrderMode::None)
+        knownStop = 0;
+    else if (input.OrderMode == TOrderMode::StopAt)
+        knownStop = input.StopAtMissing;
+
+    const double firstShare = knownStop ? 1.0 : 0.75;
+    const TTally tally = Pass(input, control, 0, cap, knownStop, 0, firstShare, law);
+
+    TEngineOutput output;
+    output.Method = TPlanMethod::Simulation;
+    output.Runs = input.Runs;
+    const auto mean = [&](const TMoments& moments, double scale) {
+        TPlanMean result;
+        result.Mean = moments.Mean / scale;
+        if (input.Runs > 1) {
+            const double variance = moments.Squares / (runs - 1);
+            result.StandardError = std::sqrt(std::max(0.0, variance) / runs) / scale;
+        }
+        return result;
+    };
+    for (std::int32_t s = 0; s <= cap; ++s) {
+        const auto i = static_cast<std::size_t>(s);
+        TPlanStopPoint point;
+        point.StopAtMissing = s;
+        point.Packets = mean(tally.Packets[i], friends);
+        point.Ordered = mean(tally.Missing[i], friends);
+        if (HasPrices(input))
+            point.Cost = mean(tally.Cost[i], 1);
+        output.StopPoints.push_back(point);
+    }
+    output.StopAtMissing = ChooseStop(input, output.StopPoints);
+    if (!knownStop) {
+        const std::int32_t stop = output.StopAtMissing;
+        Pass(input, control, stop, stop, stop, firstShare, 1.0, law);
+    }
+    for (const auto& [pair, count] : law)
+        output.Law.push_back({pair.first, pair.second, static_cast<double>(count)});
+    return output;
+}
