@@ -50,6 +50,8 @@ public:
     // The answer shown, or nothing while there is none.
     const TPlanOutcome* Outcome() const { return Outcome_.get(); }
     const TPlanRunner& Runner() const { return Runner_; }
+    // An input change waits to be read or a computation runs.
+    bool Busy() const { return Debounce_.isActive() || Runner_.Running(); }
 
     // The results text as shown.
     QString ResultPlainText() const;
