@@ -44,7 +44,14 @@ std::string Plusminus(const TPlanMean& mean, int decimals)
     return " (± " + DecimalText(Interval95 * mean.StandardError, decimals) + ")";
 }
 
-std::string Missing(std::int32_t count)
+// "1 Bild", "12 Bilder"
+std::string Pictures(std::int32_t count)
+{
+    return count == 1 ? "1 Bild" : DecimalText(count, 0) + " Bilder";
+}
+
+// "1 fehlenden Bild", "12 fehlenden Bildern"
+std::string AtMissing(std::int32_t count)
 {
     return count == 1 ? "1 fehlenden Bild" : DecimalText(count, 0) + " fehlenden Bildern";
 }
@@ -85,7 +92,7 @@ std::vector<std::string> ResultLines(const TPlanOutcome& outcome)
     else
         lines.push_back("Simulation: " + DecimalText(static_cast<double>(result.Runs), 0) +
                         " Durchgänge, Startwert " + std::to_string(result.Seed) +
-                        " (± gibt 95 % Sicherheit)");
+                        " (± gibt den Bereich, in dem der wahre Wert mit 95 % liegt)");
     if (input.Friends > 1)
         lines.push_back(std::to_string(input.Friends) +
                         " Sammler tauschen; alle Zahlen gelten pro Sammler");
@@ -113,12 +120,12 @@ std::vector<std::string> ResultLines(const TPlanOutcome& outcome)
     if (input.OrderMode == TOrderMode::None) {
         lines.push_back("Ohne Nachbestellen: Tüten kaufen, bis das Album voll ist");
     } else {
-        lines.push_back("Kaufen bis " + Missing(result.StopAtMissing) + ", dann nachbestellen: " +
-                        "im Mittel " + DecimalText(result.Ordered.Mean, 2) + " Bilder" +
-                        Plusminus(result.Ordered, 2));
+        lines.push_back("Tüten kaufen, bis höchstens " + Pictures(result.StopAtMissing) +
+                        " fehlen, dann im Mittel " + DecimalText(result.Ordered.Mean, 2) +
+                        " Bilder" + Plusminus(result.Ordered, 2) + " nachbestellen");
     }
     if (result.HasCost) {
-        lines.push_back("Günstigster Halt: bei " + Missing(result.CheapestStopAtMissing) +
+        lines.push_back("Günstigster Halt: bei " + AtMissing(result.CheapestStopAtMissing) +
                         " (höchstens " + std::to_string(result.OrderCap) + " bestellbar)");
         lines.push_back("Er spart im Mittel " + Euro(result.CheapestSaving) +
                         " gegenüber nur Tüten kaufen (" + Euro(result.CostWithoutOrdering.Mean) +
