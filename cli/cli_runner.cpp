@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "cli/exact_command.h"
+#include "cli/plan_command.h"
 #include "cli/simulate_command.h"
 
 #include <CLI/CLI.hpp>
@@ -163,9 +164,13 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
         ->allow_extra_args(false);
     AddFormatOption(*exactCommand, exactFormat);
 
+    TPlanOptions plan;
+    CLI::App* planCommand = AddPlanCommand(app, plan);
+
     // Without a subcommand the arguments belong to simulate.
     const bool topLevel = !args.empty()
                           && (args.front() == "simulate" || args.front() == "exact"
+                              || args.front() == "plan"
                               || args.front() == "-h" || args.front() == "--help"
                               || args.front() == "--version");
     if (!topLevel)
@@ -198,6 +203,8 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
         return ExitUsage;
     }
 
+    if (planCommand->parsed())
+        return Deliver(context, [&] { return PlanCommand(plan, context.TickSource); });
     if (!exactCommand->parsed()) {
         simulate.Format = Formats.at(simulateFormat);
         simulate.Seed = seed.empty() ? context.TickSource() : SeedValue(seed);

@@ -107,10 +107,12 @@ std::int32_t ChooseStop(const TPlanInput& input, const std::vector<TPlanStopPoin
     case TOrderMode::Cheapest:
         break;
     }
-    // On a tie the smaller stop point: fewer pictures left to the publisher.
+    // On a tie, within rounding, the smaller stop point: fewer pictures
+    // left to the publisher.
     std::size_t best = 0;
     for (std::size_t s = 1; s < stopPoints.size(); ++s) {
-        if (stopPoints[s].Cost.Mean < stopPoints[best].Cost.Mean)
+        const double bestCost = stopPoints[best].Cost.Mean;
+        if (stopPoints[s].Cost.Mean < bestCost - 1e-12 * std::max(1.0, std::fabs(bestCost)))
             best = s;
     }
     return static_cast<std::int32_t>(best);

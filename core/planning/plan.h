@@ -177,16 +177,24 @@ struct TPlanResult {
     TPlanMean CostWithoutOrdering;  // buying packets until the album is full
     std::optional<double> BudgetProbability;  // P(cost <= budget)
 
-    // The stop point with the lowest expected cost in 0 .. OrderCap, and
-    // what it saves against buying packets only; with HasCost only.
+    // The stop point with the lowest expected cost in 0 .. OrderCap (the
+    // smallest on a tie within rounding), and what it saves against buying
+    // packets only; with HasCost only.
     std::int32_t CheapestStopAtMissing = 0;
     double CheapestSaving = 0;
 
-    double DuplicatesMean = 0;     // pictures bought twice or more, per collector, at the end
-    double NextPacketNewMean = 0;  // pictures of the next packet still needed (exact)
+    // Pictures from packets that were not needed (copies beyond what the
+    // group needs), per collector, when buying stops.
+    double DuplicatesMean = 0;
+    // Pictures of the next packet that are still needed: new to a lone
+    // collector, with friends not yet held by all of them. Always exact:
+    // Packet * (1 - (Owned / Album)^K).
+    double NextPacketNewMean = 0;
 
     // For charts: P(done after at most x packets per collector), rising,
     // at the stop point used; and the same against euros (with HasCost).
+    // Points closer than 1/2000 in probability are left out; the last
+    // point always stays.
     std::vector<TPlanCumulativePoint> DoneByPackets;
     std::vector<TPlanCumulativePoint> DoneByCost;
     // Every stop point 0 .. OrderCap, in order.

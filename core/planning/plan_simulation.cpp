@@ -59,17 +59,11 @@ std::vector<TGroup> Groups(const TPlanInput& input)
     return groups;
 }
 
-// Running mean and sum of squared deviations (Welford), mergeable (Chan).
+// A mean and the sum of squared deviations from it, mergeable (Chan et al.).
 struct TMoments {
     double Mean = 0;
     double Squares = 0;
 
-    void Add(double x, std::int64_t n)  // n: the count including x
-    {
-        const double delta = x - Mean;
-        Mean += delta / static_cast<double>(n);
-        Squares += delta * (x - Mean);
-    }
     void Merge(const TMoments& other, std::int64_t n, std::int64_t m)
     {
         const double total = static_cast<double>(n + m);
@@ -97,6 +91,58 @@ struct TTally {
         }
         Runs += other.Runs;
     }
+};
+
+// The plain sums of one chunk's runs. The packet and missing counts are
+// whole numbers, so their sums are exact in a double for any chunk of
+// runs of fewer than some million packets.
+class TChunkSums {
+public:
+    TChunkSums(std::size_t points, const TPlanInput& input)
+        : Sums_(points * Fields, 0.0),
+          PacketPrice_(input.PacketPrice.value_or(0) / input.Friends),
+          OrderPrice_(input.OrderPrice.value_or(0) / input.Friends),
+          OrderFee_(input.OrderFee.value_or(0) / input.Friends),
+          Costs_(HasPrices(input))
+    {
+    }
+
+    void Add(std::size_t point, std::int64_t packets, std::int64_t missing)
+    {
+        double* sums = &Sums_[point * Fields];
+        const auto t = static_cast<double>(packets);
+        const auto m = static_cast<double>(missing);
+        sums[0] += t;
+        sums[1] += t * t;
+        sums[2] += m;
+        sums[3] += m * m;
+        if (Costs_) {
+            const double cost = PacketPrice_ * t + OrderPrice_ * m + (missing > 0 ? OrderFee_ : 0.0);
+            sums[4] += cost;
+            sums[5] += cost * cost;
+        }
+    }
+
+    void Into(TTally& tally, std::int64_t runs) const
+    {
+        const auto n = static_cast<double>(runs);
+        const auto moments = [n](double sum, double squares) {
+            return TMoments{sum / n, std::max(0.0, squares - sum * sum / n)};
+        };
+        tally.Runs = runs;
+        for (std::size_t i = 0; i < tally.Packets.size(); ++i) {
+            const double* sums = &Sums_[i * Fields];
+            tally.Packets[i] = moments(sums[0], sums[1]);
+            tally.Missing[i] = moments(sums[2], sums[3]);
+            tally.Cost[i] = moments(sums[4], sums[5]);
+        }
+    }
+
+private:
+    static constexpr std::size_t Fields = 6;
+    std::vector<double> Sums_;
+    double PacketPrice_, OrderPrice_, OrderFee_;
+    bool Costs_;
 };
 
 // One worker's arrays; every run starts them afresh.
@@ -142,15 +188,31 @@ public:
         };
         record();
         const auto limit = static_cast<std::uint16_t>(Input_.Friends);
+        const auto packetSize = static_cast<std::uint32_t>(Input_.PacketSize);
         while (pending >= Floor_) {
-            for (std::int32_t slot = 0; slot < Input_.PacketSize; ++slot) {
-                const std::uint32_t picture = Draw(random, static_cast<std::uint32_t>(slot));
-                if (Copies_[picture] < limit) {
-                    ++Copies_[picture];
-                    --missing;
+            if (Groups_.size() == 1) {
+                // Equal odds: a partial shuffle of the album, in integers only.
+                for (std::uint32_t slot = 0; slot < packetSize; ++slot) {
+                    const std::uint32_t last = Album_ - 1 - slot;
+                    const std::uint32_t r = random.Below(last + 1);
+                    const std::uint32_t picture = Order_[r];
+                    Order_[r] = Order_[last];
+                    Order_[last] = picture;
+                    // Without a branch: new and repeated pictures mix unpredictably.
+                    const bool needed = Copies_[picture] < limit;
+                    Copies_[picture] = static_cast<std::uint16_t>(Copies_[picture] + needed);
+                    missing -= needed;
                 }
+            } else {
+                for (std::uint32_t slot = 0; slot < packetSize; ++slot) {
+                    const std::uint32_t picture = Draw(random);
+                    if (Copies_[picture] < limit) {
+                        ++Copies_[picture];
+                        --missing;
+                    }
+                }
+                std::fill(Drawn_.begin(), Drawn_.end(), std::uint32_t{0});
             }
-            std::fill(Drawn_.begin(), Drawn_.end(), std::uint32_t{0});
             ++packets;
             record();
         }
@@ -162,12 +224,10 @@ public:
 private:
     // A picture not yet in this packet, with odds proportional to its
     // factor: the same law as drawing again whenever a picture repeats.
-    std::uint32_t Draw(TPlanRandom& random, std::uint32_t slot)
+    std::uint32_t Draw(TPlanRandom& random)
     {
         std::size_t g = 0;
-        if (Groups_.size() == 1) {
-            Drawn_[0] = slot;
-        } else {
+        {
             double left = 0;
             for (std::size_t i = 0; i < Groups_.size(); ++i)
                 left += static_cast<double>(Groups_[i].Count - Drawn_[i]) * Groups_[i].Factor;
@@ -245,23 +305,18 @@ TTally Pass(const TPlanInput& input, const TPlanControl& control, std::int32_t f
                 const std::int64_t chunk = nextChunk.fetch_add(1);
                 if (chunk >= chunks)
                     break;
-                TTally tally(points);
                 const std::int64_t first = chunk * ChunkRuns;
                 const std::int64_t last = std::min(runs, first + ChunkRuns);
+                TChunkSums sums(points, input);
+                TTally tally(points);
                 for (std::int64_t run = first; run < last; ++run) {
                     runner.Run(static_cast<std::uint64_t>(run));
-                    ++tally.Runs;
-                    for (std::int32_t s = floor; s <= cap; ++s) {
-                        const std::size_t i = static_cast<std::size_t>(s - floor);
-                        const std::int64_t packets = runner.Packets(s);
-                        const std::int64_t missing = runner.Missing(s);
-                        tally.Packets[i].Add(static_cast<double>(packets), tally.Runs);
-                        tally.Missing[i].Add(static_cast<double>(missing), tally.Runs);
-                        tally.Cost[i].Add(OutcomeCost(input, packets, missing), tally.Runs);
-                    }
+                    for (std::int32_t s = floor; s <= cap; ++s)
+                        sums.Add(static_cast<std::size_t>(s - floor), runner.Packets(s), runner.Missing(s));
                     if (lawAt)
                         tally.Law.emplace_back(runner.Packets(*lawAt), runner.Missing(*lawAt));
                 }
+                sums.Into(tally, last - first);
                 std::int64_t doneNow = 0;
                 {
                     const std::lock_guard<std::mutex> guard(lock);

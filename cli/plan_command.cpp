@@ -1,0 +1,319 @@
+#include "cli/plan_command.h"
+
+#include "cli/decimal_text.h"
+#include "core/errors.h"
+#include "core/fields/read_field.h"
+#include "core/planning/plan.h"
+#include "core/planning/read_decimal.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <map>
+
+namespace {
+
+using nlohmann::ordered_json;
+
+constexpr const char* Percents[] = {"90", "95", "99"};
+// The ± of a simulated mean: half the width of its 95 % confidence interval.
+constexpr double Confidence95 = 1.959963984540054;
+
+double Money(const std::string& text)
+{
+    const std::optional<double> value = ReadDecimal(text);
+    if (!value)
+        throw EConvertError("\"" + text + "\" ist kein Geldbetrag wie 0,90 oder 0.90");
+    return *value;
+}
+
+std::optional<double> Money(const std::optional<std::string>& text)
+{
+    if (!text)
+        return std::nullopt;
+    return Money(*text);
+}
+
+TRareClass Rare(const std::string& text)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos)
+        throw EConvertError("\"" + text + "\" ist keine Angabe seltener Bilder wie 20:0,5 (ANZAHL:FAKTOR)");
+    TRareClass rare;
+    rare.Count = ReadField(std::string_view(text).substr(0, colon));
+    const std::optional<double> factor = ReadDecimal(std::string_view(text).substr(colon + 1));
+    if (!factor)
+        throw EConvertError("\"" + text.substr(colon + 1) + "\" ist kein Faktor wie 0,5 oder 2");
+    rare.Factor = *factor;
+    return rare;
+}
+
+// A seed is plain decimal digits, so that the same text always means the same seed.
+std::optional<std::uint64_t> SeedValue(const std::string& text)
+{
+    std::uint64_t value = 0;
+    for (const char ch : text) {
+        if (ch < '0' || ch > '9')
+            return std::nullopt;
+    }
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+TPlanInput Input(const TPlanOptions& options, const std::function<std::uint32_t()>& tick)
+{
+    TPlanInput input;
+    input.AlbumSize = ReadField(options.Album);
+    input.PacketSize = ReadField(options.Packet);
+    input.Owned = ReadField(options.Owned);
+    input.Friends = ReadField(options.Friends);
+    for (const std::string& text : options.Rare)
+        input.RareClasses.push_back(Rare(text));
+    if (options.OrderLast) {
+        input.OrderMode = TOrderMode::StopAt;
+        input.StopAtMissing = ReadField(*options.OrderLast);
+    } else if (options.OrderCheapest) {
+        input.OrderMode = TOrderMode::Cheapest;
+    }
+    if (options.OrderCap)
+        input.OrderCap = ReadField(*options.OrderCap);
+    input.PacketPrice = Money(options.PacketPrice);
+    input.OrderPrice = Money(options.OrderPrice);
+    input.OrderFee = Money(options.OrderFee);
+    input.Budget = Money(options.Budget);
+    input.Runs = ReadField(options.Runs);
+    input.Seed = options.Seed ? SeedValue(*options.Seed).value_or(0) : tick();
+    return input;
+}
+
+// Whole packet counts without decimals; shares of the group's with two.
+std::string Packets(double value)
+{
+    const bool whole = value == std::floor(value);
+    return DecimalText(value, whole ? 0 : 2) + " Tüten";
+}
+
+std::string Euros(double value)
+{
+    return DecimalText(value, 2) + " €";
+}
+
+// " (± 1,23)" for a simulated mean; nothing for an exact one.
+std::string Plus(const TPlanResult& result, const TPlanMean& mean, const std::string& unit = "")
+{
+    if (result.Method != TPlanMethod::Simulation)
+        return "";
+    return " (± " + DecimalText(Confidence95 * mean.StandardError, 2) + unit + ")";
+}
+
+std::string Text(const TPlanInput& input, const TPlanResult& result)
+{
+    std::string text;
+    if (result.Method == TPlanMethod::Exact) {
+        text += "Berechnung: exakt\n";
+    } else {
+        text += "Berechnung: Simulation mit " + std::to_string(result.Runs)
+                + " Durchläufen, Startwert " + std::to_string(result.Seed)
+                + "; ± ist der 95-%-Bereich des Mittelwerts\n";
+    }
+    if (input.Friends > 1)
+        text += std::to_string(input.Friends) + " Sammler tauschen; alle Zahlen je Sammler\n";
+
+    const std::string goal = result.StopAtMissing == 0
+                                 ? "bis das Album voll ist"
+                                 : "bis höchstens " + std::to_string(result.StopAtMissing)
+                                       + " Bilder fehlen";
+    text += "Im Mittel " + DecimalText(result.Packets.Mean, 2) + " Tüten" + Plus(result, result.Packets)
+            + ", " + goal + '\n';
+    text += "Standardabweichung: " + DecimalText(result.PacketsStandardDeviation, 2) + " Tüten\n";
+    text += "Median: " + Packets(result.PacketsMedian) + '\n';
+    for (std::size_t i = 0; i < result.PacketsQuantiles.size(); ++i) {
+        text += std::string("Mit ") + Percents[i] + " % Wahrscheinlichkeit reichen "
+                + Packets(result.PacketsQuantiles[i].Value) + '\n';
+    }
+    if (result.StopAtMissing > 0) {
+        text += "Halt bei " + std::to_string(result.StopAtMissing)
+                + " fehlenden Bildern; im Mittel nachbestellt: "
+                + DecimalText(result.Ordered.Mean, 2) + " Bilder" + Plus(result, result.Ordered) + '\n';
+    }
+    if (result.HasCost) {
+        text += "Kosten im Mittel: " + Euros(result.Cost.Mean) + Plus(result, result.Cost, " €") + '\n';
+        text += "Kosten im Median: " + Euros(result.CostMedian) + '\n';
+        for (std::size_t i = 0; i < result.CostQuantiles.size(); ++i) {
+            text += std::string("Mit ") + Percents[i] + " % Wahrscheinlichkeit reichen "
+                    + Euros(result.CostQuantiles[i].Value) + '\n';
+        }
+        text += "Nur Tüten kaufen kostet im Mittel " + Euros(result.CostWithoutOrdering.Mean)
+                + Plus(result, result.CostWithoutOrdering, " €") + '\n';
+        text += "Günstigster Halt: bei " + std::to_string(result.CheapestStopAtMissing)
+                + " fehlenden Bildern (höchstens " + std::to_string(result.OrderCap)
+                + " nachbestellbar), spart im Mittel " + Euros(result.CheapestSaving)
+                + " gegenüber nur Tüten\n";
+        if (result.BudgetProbability) {
+            text += "Das Budget von " + Euros(*input.Budget) + " reicht mit "
+                    + PercentText(*result.BudgetProbability, 1 - *result.BudgetProbability)
+                    + " Wahrscheinlichkeit\n";
+        }
+    }
+    text += "Doppelte am Ende: im Mittel " + DecimalText(result.DuplicatesMean, 2) + " Bilder\n";
+    text += "Die nächste Tüte bringt im Mittel " + DecimalText(result.NextPacketNewMean, 2)
+            + (input.Friends > 1 ? " noch gebrauchte Bilder\n" : " neue Bilder\n");
+    return text;
+}
+
+ordered_json Json(const TPlanResult& result)
+{
+    const bool exact = result.Method == TPlanMethod::Exact;
+    ordered_json packetQuantiles = ordered_json::array();
+    for (const TPlanQuantile& q : result.PacketsQuantiles)
+        packetQuantiles.push_back({{"Probability", q.Probability}, {"Packets", q.Value}});
+    ordered_json object = {
+        {"Method", exact ? "exact" : "simulation"},
+        {"Runs", exact ? ordered_json(nullptr) : ordered_json(result.Runs)},
+        {"Seed", exact ? ordered_json(nullptr) : ordered_json(result.Seed)},
+        {"StopAtMissing", result.StopAtMissing},
+        {"Packets",
+         {{"Mean", result.Packets.Mean},
+          {"StandardError", result.Packets.StandardError},
+          {"StandardDeviation", result.PacketsStandardDeviation},
+          {"Median", result.PacketsMedian},
+          {"Quantiles", packetQuantiles}}},
+        {"OrderedMean", result.Ordered.Mean},
+    };
+    if (result.HasCost) {
+        ordered_json costQuantiles = ordered_json::array();
+        for (const TPlanQuantile& q : result.CostQuantiles)
+            costQuantiles.push_back({{"Probability", q.Probability}, {"Cost", q.Value}});
+        object["Cost"] = {{"Mean", result.Cost.Mean},
+                          {"StandardError", result.Cost.StandardError},
+                          {"Median", result.CostMedian},
+                          {"Quantiles", costQuantiles}};
+        object["CostWithoutOrdering"] = result.CostWithoutOrdering.Mean;
+        if (result.BudgetProbability)
+            object["BudgetProbability"] = *result.BudgetProbability;
+    }
+    object["DuplicatesMean"] = result.DuplicatesMean;
+    object["NextPacketNewMean"] = result.NextPacketNewMean;
+    return object;
+}
+
+// The shortest text that reads back as the same double, with a point.
+std::string MachineNumber(double value)
+{
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, end);
+}
+
+// The JSON object's leaves, one row each; a quantile row is named by its
+// percentage.
+void CsvRows(const ordered_json& node, const std::string& path, std::string& text)
+{
+    if (node.is_object()) {
+        for (const auto& [key, value] : node.items())
+            CsvRows(value, path.empty() ? key : path + '.' + key, text);
+    } else if (node.is_array()) {
+        for (const ordered_json& quantile : node) {
+            const std::string name = path.substr(0, path.size() - std::string("Quantiles").size())
+                                     + "Quantile"
+                                     + std::to_string(std::lround(quantile["Probability"].get<double>() * 100));
+            for (const auto& [key, value] : quantile.items()) {
+                if (key != "Probability")
+                    CsvRows(value, name, text);
+            }
+        }
+    } else if (node.is_null()) {
+        text += path + ",\n";
+    } else if (node.is_number_float()) {
+        text += path + ',' + MachineNumber(node.get<double>()) + '\n';
+    } else if (node.is_string()) {
+        text += path + ',' + node.get<std::string>() + '\n';
+    } else {
+        text += path + ',' + node.dump() + '\n';
+    }
+}
+
+std::string Csv(const TPlanResult& result)
+{
+    std::string text = "figure,value\n";
+    CsvRows(Json(result), "", text);
+    return text;
+}
+
+} // namespace
+
+CLI::App* AddPlanCommand(CLI::App& app, TPlanOptions& options)
+{
+    CLI::App* command = app.add_subcommand(
+        "plan",
+        "The collector's questions, per collector: packets and money, the cheapest point to "
+        "stop buying, friends who swap, rare pictures. Exact for one collector with pictures "
+        "of equal odds, a seeded simulation otherwise. Money with a point or a comma.");
+    const auto field = [command](const std::string& name, std::string& text, const std::string& help,
+                                 const std::string& typeName = "N") {
+        command->add_option(name, text, help)->type_name(typeName)->capture_default_str();
+    };
+    const auto optionalText = [command](const std::string& name, std::optional<std::string>& text,
+                                        const std::string& help, const std::string& typeName) {
+        return command->add_option(name, text, help)->type_name(typeName);
+    };
+    field("--album", options.Album, "Pictures per album");
+    field("--packet", options.Packet, "Different pictures per packet");
+    field("--owned", options.Owned, "Different pictures each collector already owns", "M");
+    field("--friends", options.Friends, "Collectors who pool their packets and swap", "K");
+    command->add_option("--rare", options.Rare,
+                        "COUNT pictures that turn up FACTOR times as often as the others "
+                        "(0 < FACTOR <= 100; repeatable)")
+        ->type_name("COUNT:FACTOR")
+        ->allow_extra_args(false);
+    CLI::Option* last = optionalText("--order-last", options.OrderLast,
+                                     "Stop buying once at most S pictures are missing and order them",
+                                     "S");
+    CLI::Option* cheapest = command->add_flag("--order-cheapest", options.OrderCheapest,
+                                              "Stop buying at the point with the lowest expected cost");
+    last->excludes(cheapest);
+    optionalText("--order-cap", options.OrderCap,
+                 "At most C pictures per collector can be ordered (default: the album)", "C");
+    optionalText("--packet-price", options.PacketPrice, "Price of a packet in euros", "EUR");
+    optionalText("--order-price", options.OrderPrice, "Price of an ordered picture in euros", "EUR");
+    optionalText("--order-fee", options.OrderFee, "Fee for an order of at least one picture", "EUR");
+    optionalText("--budget", options.Budget, "Money per collector; prints the chance it suffices",
+                 "EUR");
+    field("--runs", options.Runs, "Simulated runs (when the exact law does not apply)", "R");
+    command->add_option("--seed", options.Seed,
+                        "Seed of the simulation (0 to 18446744073709551615); default: the tick counter")
+        ->type_name("S")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return SeedValue(text) ? std::string()
+                                       : "\"" + text + "\" is not a decimal number from 0 to 18446744073709551615";
+            },
+            "", "decimal seed"));
+    command->add_option("--threads", options.Threads,
+                        "Threads of the simulation, 0: every processor; the result is the same")
+        ->type_name("T")
+        ->check(CLI::Range(0, 1024))
+        ->capture_default_str();
+    command->add_option("--format", options.Format, "text (German lines), csv or json")
+        ->type_name("FORMAT")
+        ->check(CLI::IsMember({"text", "csv", "json"}))
+        ->capture_default_str();
+    return command;
+}
+
+std::string PlanCommand(const TPlanOptions& options, const std::function<std::uint32_t()>& tick)
+{
+    const TPlanInput input = Input(options, tick);
+    TPlanControl control;
+    control.Threads = options.Threads;
+    const TPlanResult result = ComputePlan(input, control);
+    if (options.Format == "csv")
+        return Csv(result);
+    if (options.Format == "json")
+        return Json(result).dump() + '\n';
+    return Text(input, result);
+}

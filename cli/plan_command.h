@@ -1,0 +1,49 @@
+// The plan command: the collector's questions (money, the cheapest point to
+// stop buying, friends who swap, rare pictures) answered by the planning
+// library (see core/planning/plan.h), per collector.
+//
+// Whole numbers are read like the window's fields (same forms, same
+// errors); money and factors are decimals with a point or a comma.
+#pragma once
+
+#include "cli/output_format.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+struct TPlanOptions {
+    std::string Album = "980";
+    std::string Packet = "7";
+    std::string Owned = "0";
+    std::string Friends = "1";
+    std::vector<std::string> Rare;  // COUNT:FACTOR each
+    std::optional<std::string> OrderLast;
+    bool OrderCheapest = false;
+    std::optional<std::string> OrderCap;
+    std::optional<std::string> PacketPrice;
+    std::optional<std::string> OrderPrice;
+    std::optional<std::string> OrderFee;
+    std::optional<std::string> Budget;
+    std::string Runs = "100000";
+    std::optional<std::string> Seed;  // decimal digits; none: the tick counter's reading
+    int Threads = 0;                    // 0: every processor
+    std::string Format = "text";
+};
+
+// Registers `plan` with its options on `app`; the values land in `options`.
+CLI::App* AddPlanCommand(CLI::App& app, TPlanOptions& options);
+
+// The text for standard output, each line ending with a line break:
+// - Text: German lines with a decimal comma and "€";
+// - Csv: "figure,value", then one row per figure of the JSON object, named
+//   by its path ("Packets.Mean", "Cost.Quantile90", ...);
+// - Json: one object, the contract for other programs.
+// Throws the core's errors (Exception); nothing is returned then.
+std::string PlanCommand(const TPlanOptions& options, const std::function<std::uint32_t()>& tick);
