@@ -8,6 +8,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -60,6 +61,36 @@ QList<QPointF> DonePoints(const std::vector<TPlanCumulativePoint>& points)
     for (const TPlanCumulativePoint& point : points)
         curve.append({point.Value, point.Probability * 100});
     return curve;
+}
+
+// A round distance between ticks that gives about `ticks` intervals.
+double NiceStep(double span, int ticks)
+{
+    const double raw = std::max(span, 1e-9) / ticks;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double factor : {1.0, 2.0, 5.0}) {
+        if (raw <= factor * power)
+            return factor * power;
+    }
+    return 10 * power;
+}
+
+// An axis over `min` .. `max` with a margin, so that markers at the ends
+// are drawn whole, and ticks at round numbers.
+QValueAxis* AddPaddedAxis(QChart& chart, Qt::Alignment alignment, const QString& title,
+                          double min, double max)
+{
+    auto* axis = new QValueAxis;
+    axis->setTitleText(title);
+    const double span = max - min;
+    const double margin = span > 0 ? span * 0.04 : std::max(std::abs(max) * 0.04, 0.5);
+    axis->setRange(min - margin, max + margin);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(NiceStep(span > 0 ? span : 2 * margin, 5));
+    axis->setLabelFormat(QStringLiteral("%g"));
+    chart.addAxis(axis, alignment);
+    return axis;
 }
 
 void Attach(QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y)
@@ -117,12 +148,11 @@ void ShowCostChart(QChart& chart, const TPlanResult& result)
         high = std::max(high, value(point));
     }
     line->replace(points);
-    QValueAxis* stopAxis = AddAxis(chart, Qt::AlignBottom,
-                                   QStringLiteral("Halt bei so vielen fehlenden Bildern"),
-                                   points.front().x(), points.back().x());
-    QValueAxis* valueAxis = AddAxis(chart, Qt::AlignLeft,
-                                    cost ? QStringLiteral("Euro") : QStringLiteral("Tüten"), low,
-                                    high);
+    QValueAxis* stopAxis = AddPaddedAxis(chart, Qt::AlignBottom,
+                                         QStringLiteral("Halt bei so vielen fehlenden Bildern"),
+                                         points.front().x(), points.back().x());
+    QValueAxis* valueAxis = AddPaddedAxis(
+        chart, Qt::AlignLeft, cost ? QStringLiteral("Euro") : QStringLiteral("Tüten"), low, high);
     Attach(line, stopAxis, valueAxis);
 
     const auto mark = [&](std::int32_t stop, const QString& name, const QColor& color,

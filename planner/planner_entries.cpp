@@ -119,9 +119,11 @@ TReadEntries ReadEntries(const TEntryTexts& texts)
     const auto owned = reader.Whole(Owned, texts.Owned);
     const auto friends = reader.Whole(Friends, texts.Friends);
     input.AlbumSize = album.value_or(input.AlbumSize);
-    input.PacketSize = packet.value_or(input.PacketSize);
-    input.Owned = owned.value_or(input.Owned);
-    input.Friends = friends.value_or(input.Friends);
+    // A text that does not read stands in with a value that passes every
+    // check, so the checks of the others still speak.
+    input.PacketSize = packet.value_or(1);
+    input.Owned = owned.value_or(0);
+    input.Friends = friends.value_or(1);
 
     for (std::size_t row = 0; row < texts.Rare.size(); ++row) {
         const int index = static_cast<int>(row);
@@ -141,7 +143,7 @@ TReadEntries ReadEntries(const TEntryTexts& texts)
     if (texts.Ordering == TOrderMode::StopAt)
         input.StopAtMissing = reader.Whole(Stop, texts.Stop).value_or(0);
     if (!Trimmed(texts.Cap).empty())
-        input.OrderCap = reader.Whole(Cap, texts.Cap).value_or(0);
+        input.OrderCap = reader.Whole(Cap, texts.Cap);
 
     input.Runs = reader.Whole(Runs, texts.Runs).value_or(1);
     if (const auto seed = ReadSeed(texts.Seed))
@@ -149,10 +151,39 @@ TReadEntries ReadEntries(const TEntryTexts& texts)
     else
         reader.Problem(Seed, "Der Startwert ist eine ganze Zahl von 0 bis 18446744073709551615");
 
-    // The values are judged once every text reads: a value read in place of
-    // one that did not could only give misleading complaints.
-    if (!result.Problems.empty())
+    // The values are judged with the planning library's checks, except
+    // where a text that did not read would only give misleading complaints:
+    // every check depends on the album; the money fields, the rare classes
+    // and the stop with its cap are judged together.
+    std::vector<bool> unread(static_cast<std::size_t>(TEntryField::Seed) + 1, false);
+    for (const TEntryProblem& problem : result.Problems)
+        unread[static_cast<std::size_t>(problem.Field)] = true;
+    const auto anyUnread = [&unread](std::initializer_list<TEntryField> fields) {
+        for (const TEntryField field : fields) {
+            if (unread[static_cast<std::size_t>(field)])
+                return true;
+        }
+        return false;
+    };
+    if (anyUnread({Album}))
         return result;
+    const bool moneyUnread = anyUnread({PacketPrice, OrderPrice, OrderFee, Budget});
+    const bool rareUnread = anyUnread({RareCount, RareFactor});
+    const bool orderUnread = anyUnread({Stop, Cap});
+    const auto judged = [&](TEntryField field) {
+        switch (field) {
+        case PacketPrice:
+        case OrderPrice:
+        case OrderFee:
+        case Budget: return !moneyUnread;
+        case RareCount:
+        case RareFactor: return !rareUnread;
+        case Stop:
+        case Cap: return !orderUnread;
+        default: return !unread[static_cast<std::size_t>(field)];
+        }
+    };
+
     // A rare class's problem is its count's when the count is below 1 (the
     // first problem of that class), its factor's otherwise.
     std::vector<bool> countMarked(input.RareClasses.size(), false);
@@ -165,7 +196,8 @@ TReadEntries ReadEntries(const TEntryTexts& texts)
             else
                 field = RareFactor;
         }
-        result.Problems.push_back({field, error.Message, row});
+        if (judged(field))
+            result.Problems.push_back({field, error.Message, row});
     }
     return result;
 }

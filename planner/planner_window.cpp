@@ -29,6 +29,7 @@ constexpr int SettleMs = 120;
 const QString ProblemStyle = QStringLiteral("QLineEdit { border: 2px solid #c00000; }");
 const QString ProblemLabelStyle = QStringLiteral("color: #c00000;");
 const QColor ProblemCellColor(255, 200, 200);
+constexpr qreal FadedOpacity = 0.3;
 
 std::string Text(const QLineEdit& field)
 {
@@ -313,9 +314,10 @@ void TPlannerWindow::Withdraw(const QString& reason)
 
 void TPlannerWindow::SetComputing(bool computing, bool simulation)
 {
+    // The answer to the former input fades until the new one is there.
     ResultText->setEnabled(!computing);
-    DoneChart->setEnabled(!computing);
-    CostChart->setEnabled(!computing);
+    for (QChartView* view : {DoneChart, CostChart})
+        view->chart()->setOpacity(computing ? FadedOpacity : 1.0);
     if (computing) {
         for (QPushButton* button : {CopyButton, CsvButton, PngButton})
             button->setEnabled(false);

@@ -82,3 +82,30 @@ TEST(ReadEntries, JudgesTheValuesWithThePlanningLibrarysChecks)
 }
 
 } // namespace
+
+namespace {
+
+// A text that does not read hides only the complaints it would mislead.
+TEST(ReadEntries, JudgesTheOtherValuesWhenATextDoesNotRead)
+{
+    TEntryTexts texts = Defaults();
+    texts.Album = std::string("3");
+    texts.PacketPrice = std::string("");
+    texts.Budget = std::string("viel");
+    texts.Rare = {{"2", "x"}, {"2", "0,5"}};
+    const TReadEntries read = ReadEntries(texts);
+    std::vector<std::pair<TEntryField, int>> fields;
+    for (const TEntryProblem& problem : read.Problems)
+        fields.emplace_back(problem.Field, problem.RareRow);
+    // Not "Für das Budget fehlen die Preise", nor the rare counts' sum of
+    // 4 against an album of 3: both stand on a text that did not read.
+    const std::vector<std::pair<TEntryField, int>> expected = {
+        {TEntryField::RareFactor, 0},
+        {TEntryField::Budget, -1},
+        {TEntryField::Packet, -1},
+    };
+    EXPECT_EQ(fields, expected);
+    EXPECT_NE(read.Problems.back().Message.find("(3)"), std::string::npos) << read.Problems.back().Message;
+}
+
+} // namespace
