@@ -17,6 +17,11 @@ struct TProblemCase {
     QString Explanation;  // a part of it
 };
 
+void PrintTo(const TProblemCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
 const TProblemCase ProblemCases[] = {
     {"not a number", &TPlannerWindow::AlbumField, "neun", &TPlannerWindow::AlbumProblems,
      "„neun“ ist keine ganze Zahl"},

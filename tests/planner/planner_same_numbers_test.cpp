@@ -72,6 +72,11 @@ struct TTypedCase {
     TPlanInput Expected;
 };
 
+void PrintTo(const TTypedCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
 TPlanInput Input(std::int32_t album, std::int32_t packet, std::int32_t owned,
                  std::int32_t friends, std::vector<TRareClass> rare, std::optional<double> packetPrice,
                  std::optional<double> orderPrice, std::optional<double> orderFee,
