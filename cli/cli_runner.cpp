@@ -142,6 +142,12 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
         ->check(CLI::Validator(
             [](std::string& text) { return CheckSeed(text); }, "", "decimal seed"));
     AddFormatOption(*simulateCommand, simulateFormat);
+    simulateCommand
+        ->add_option("--threads", simulate.Threads,
+                     "Simulate on N threads (default: the cores available); the output is the "
+                     "same for every N")
+        ->type_name("N")
+        ->check(CLI::Range(1, 1024));
 
     TExactOptions exact;
     std::string exactFormat = "text";

@@ -1,14 +1,16 @@
 #include "cli/simulate_command.h"
 
 #include "presentation/memo_lines.h"
-#include "core/simulation/random_source.h"
 #include "core/fields/read_field.h"
 #include "presentation/report.h"
 #include "core/simulation/simulation.h"
+#include "core/simulation/threaded_simulation.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstddef>
+#include <thread>
 
 namespace {
 
@@ -52,6 +54,11 @@ std::string Json(const TSimulationInput& input, std::uint32_t seed,
 
 } // namespace
 
+int AvailableCores()
+{
+    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+}
+
 std::string SimulateCommand(const TSimulateOptions& options, const TProgressStep& progress)
 {
     TSimulationInput input;
@@ -60,8 +67,9 @@ std::string SimulateCommand(const TSimulateOptions& options, const TProgressStep
     input.RunCount = ReadField(options.Runs);
 
     // The seed takes the place of the tick counter's reading.
-    TRandomSource random([seed = options.Seed] { return seed; });
-    const TSimulationResult result = RunSimulation(input, progress, random);
+    TThreadPlan plan;
+    plan.Threads = options.Threads > 0 ? options.Threads : AvailableCores();
+    const TSimulationResult result = RunSimulationThreaded(input, progress, options.Seed, plan);
     TStringListMemo memo;
     WriteReport(memo, input, result);
 

@@ -2,9 +2,10 @@
 // command line, reproducible with a chosen seed.
 //
 // The three numbers are converted like the window's fields (same forms,
-// same errors, same order: album, packet, runs), then `RunSimulation` runs
-// with the seed stored in place of the tick reading and `WriteReport`
-// writes the report. The report is always written, whatever the format, so
+// same errors, same order: album, packet, runs), then the simulation runs
+// with the seed stored in place of the tick reading, on as many threads as
+// asked (with exactly the result of one), and `WriteReport` writes the
+// report. The report is always written, whatever the format, so
 // zero runs fail with "Invalid floating point operation" in every format.
 #pragma once
 
@@ -20,7 +21,12 @@ struct TSimulateOptions {
     std::string Runs = "10000";
     std::uint32_t Seed = 0;
     TOutputFormat Format = TOutputFormat::Text;
+    // 0: as many as the machine has cores available.
+    int Threads = 0;
 };
+
+// The number of threads that `Threads` 0 stands for.
+int AvailableCores();
 
 // The text for standard output, each line ending with a line break:
 // - Text: the report lines;

@@ -48,6 +48,12 @@ public:
     EZeroDivide() : Exception("Floating point division by zero") {}
 };
 
+// A whole number that would pass the largest value of its type.
+class EIntOverflow : public Exception {
+public:
+    EIntOverflow() : Exception("Arithmetic overflow") {}
+};
+
 // A packet size that can never complete a run.
 class EPacketSizeError : public Exception {
 public:

@@ -24,10 +24,20 @@ inline std::uint32_t Twist(std::uint32_t current, std::uint32_t next, std::uint3
 // portable to every x86-64 processor.
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__) \
     && !defined(__SANITIZE_ADDRESS__)
-#define SAMMELBILDER_CLONES __attribute__((target_clones("avx2", "default")))
+#define SAMMELBILDER_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define SAMMELBILDER_CLONES
 #endif
+
+SAMMELBILDER_CLONES
+void TwistBlock(std::uint32_t* __restrict words)
+{
+    for (std::uint32_t i = 0; i < N - M; ++i)
+        words[i] = Twist(words[i], words[i + 1], words[i + M]);
+    for (std::uint32_t i = N - M; i < N - 1; ++i)
+        words[i] = Twist(words[i], words[i + 1], words[i + M - N]);
+    words[N - 1] = Twist(words[N - 1], words[0], words[M - 1]);
+}
 
 SAMMELBILDER_CLONES
 void GenerateAndTemper(std::uint32_t* __restrict words, std::uint32_t* __restrict out)
@@ -69,19 +79,46 @@ void TRandomSource::SeedFromClock()
 
 std::uint32_t TRandomSource::NextWordSlow()
 {
-    std::uint32_t p = Index_++;
-    if (Seed_ != SeedMark_ || p >= Unseeded) {
+    PrepareBlock();
+    return Block_[Index_++];
+}
+
+void TRandomSource::PrepareBlock()
+{
+    if (Seed_ != SeedMark_ || Index_ >= Unseeded) {
         Initialise(Seed_);
         Seed_ = ~Seed_;
         SeedMark_ = Seed_;
-        p = StateSize;
+        Index_ = StateSize;
+        Blocks_ = 0;
     }
-    if (p == StateSize) {
+    if (Index_ == StateSize) {
         GenerateBlock();
-        p = 0;
-        Index_ = 1;
+        Index_ = 0;
     }
-    return Block_[p];
+}
+
+void TRandomSource::Discard(std::uint64_t count)
+{
+    if (count == 0)
+        return;
+    PrepareBlock();
+    const std::uint64_t left = StateSize - Index_;
+    if (count < left) {
+        Index_ += static_cast<std::uint32_t>(count);
+        return;
+    }
+    count -= left;
+    // Whole blocks whose outputs are all skipped need no tempering.
+    for (; count >= StateSize; count -= StateSize) {
+        TwistBlock(Words_.data());
+        ++Blocks_;
+    }
+    Index_ = StateSize;
+    if (count > 0) {
+        GenerateBlock();
+        Index_ = static_cast<std::uint32_t>(count);
+    }
 }
 
 void TRandomSource::Initialise(std::uint32_t seed)
@@ -96,6 +133,7 @@ void TRandomSource::Initialise(std::uint32_t seed)
 void TRandomSource::GenerateBlock()
 {
     GenerateAndTemper(Words_.data(), Block_.data());
+    ++Blocks_;
 }
 
 TRandomSource& ProcessRandomSource()

@@ -19,7 +19,10 @@
 //
 // Outputs are generated and tempered a whole block of 624 at a time and then
 // handed out from the block; a draw is one table read and one
-// multiplication. Not safe for concurrent callers.
+// multiplication. `Position` counts the outputs handed out since the last
+// seeding, and `Discard` skips outputs without tempering them, so that a
+// second generator can start in the middle of a sequence. Not safe for
+// concurrent callers.
 #pragma once
 
 #include <array>
@@ -58,7 +61,17 @@ public:
         return static_cast<std::int32_t>(product >> 32);
     }
 
-    class TDrawSession;
+    // Skips `count` outputs as if they had been drawn (seeding first where
+    // a draw would).
+    void Discard(std::uint64_t count);
+
+    // Outputs handed out since the last seeding; 0 before the first one.
+    std::uint64_t Position() const
+    {
+        return Index_ >= Unseeded ? 0 : Blocks_ * StateSize - (StateSize - Index_);
+    }
+
+    friend class TPictureDraws;
 
     std::uint32_t Seed() const { return Seed_; }
     std::uint32_t SeedMark() const { return SeedMark_; }
@@ -66,71 +79,21 @@ public:
 
 private:
     std::uint32_t NextWordSlow();
+    // Seeds where the next draw would and makes sure that `Index_` points
+    // at an output of the current block, without consuming it.
+    void PrepareBlock();
     void Initialise(std::uint32_t seed);
     void GenerateBlock();
 
     std::uint32_t Seed_ = 0;
     std::uint32_t SeedMark_ = 0;
     std::uint32_t Index_ = Unseeded;
+    // Blocks generated since the last seeding.
+    std::uint64_t Blocks_ = 0;
     TTickSource TickSource_;
     // The MT19937 state vector and the tempered outputs made from it.
     alignas(64) std::array<std::uint32_t, StateSize> Words_{};
     alignas(64) std::array<std::uint32_t, StateSize> Block_{};
-};
-
-// TDrawSession: the draws of a hot loop, without the per-draw checks.
-//
-// While a session is open nothing else may draw from or seed its source; it
-// keeps the read position in a register and writes it back on `Pause` and on
-// destruction. The outputs and the seeding rule are exactly those of
-// `TRandomSource::DrawPicture`. Pause before running code that may draw
-// itself (a progress step), `Resume` afterwards.
-class TRandomSource::TDrawSession {
-public:
-    explicit TDrawSession(TRandomSource& source) : Source_(source) { Resume(); }
-    ~TDrawSession()
-    {
-        if (Open_)
-            Pause();
-    }
-    TDrawSession(const TDrawSession&) = delete;
-    TDrawSession& operator=(const TDrawSession&) = delete;
-
-    std::int32_t DrawPicture(std::int32_t n)
-    {
-        const std::uint32_t u = Index_ < Limit_ ? Block_[Index_++] : Refill();
-        return static_cast<std::int32_t>((std::uint64_t{u} * static_cast<std::uint32_t>(n)) >> 32);
-    }
-
-    void Pause()
-    {
-        Source_.Index_ = Index_;
-        Open_ = false;
-    }
-
-    void Resume()
-    {
-        Open_ = true;
-        Index_ = Source_.Index_;
-        // A pending seed sends the next draw through the seeding rule.
-        Limit_ = Source_.Seed_ == Source_.SeedMark_ ? StateSize : 0;
-    }
-
-private:
-    std::uint32_t Refill()
-    {
-        Source_.Index_ = Index_;
-        const std::uint32_t u = Source_.NextWordSlow();
-        Index_ = Source_.Index_;
-        Limit_ = StateSize;
-        return u;
-    }
-
-    TRandomSource& Source_;
-    const std::uint32_t* const Block_ = Source_.Block_.data();
-    std::uint32_t Index_ = 0;
-    std::uint32_t Limit_ = 0;
-    bool Open_ = false;
 };
 
 // The one record of the process, shared by every computation (also by one

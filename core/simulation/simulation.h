@@ -19,12 +19,16 @@
 //   mindestens ein Bild enthalten" for an album of pictures with empty
 //   packets, and "Eine Tüte kann höchstens %d Bilder enthalten" for a packet
 //   larger than the album. "Out of memory" whenever storage cannot be had.
+//   "Arithmetic overflow" for a run that would need more than 2147483647
+//   packets, when it would buy the next one.
 // - The cost is proportional to the number of draws; nothing is allocated
 //   per packet or per draw.
 #pragma once
 
 #include "core/simulation/random_source.h"
 #include "core/simulation/simulation_types.h"
+
+struct TSimulationLimits;
 
 // The packet-size rules on their own: EPacketSizeError "Eine Tüte muss
 // mindestens ein Bild enthalten" for an album of pictures with empty packets,
@@ -39,3 +43,7 @@ TSimulationResult RunSimulation(const TSimulationInput& input, const TProgressSt
 // Draws from `random`; for tests, benchmarks and reproducible runs.
 TSimulationResult RunSimulation(const TSimulationInput& input, const TProgressStep& progress,
                                 TRandomSource& random);
+
+// With the counters' start and the run's packet limit moved; for tests.
+TSimulationResult RunSimulation(const TSimulationInput& input, const TProgressStep& progress,
+                                TRandomSource& random, const TSimulationLimits& limits);

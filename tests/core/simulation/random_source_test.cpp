@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -121,6 +122,48 @@ TEST(RandomSource, EveryDrawConsumesOneOutputWhateverN)
         else
             ASSERT_EQ(picture, 0) << "n = " << n;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Skipping outputs lands where drawing them one by one would, from any
+// point of a block and across block ends, also straight after a seed.
+TEST(RandomSource, DiscardAndPositionFollowTheStandardSequence)
+{
+    const std::vector<std::uint64_t> skips = {0, 1, 622, 623, 624, 625, 1247, 1248, 1249, 100003};
+    for (const std::uint64_t first : {0ULL, 1ULL, 623ULL, 624ULL, 5000ULL}) {
+        for (const std::uint64_t skip : skips) {
+            SCOPED_TRACE("drawn " + std::to_string(first) + ", skipped " + std::to_string(skip));
+            TRandomSource source(FixedTick(2026));
+            source.SeedFromClock();
+            EXPECT_EQ(source.Position(), 0U);
+            for (std::uint64_t i = 0; i < first; ++i)
+                source.NextWord();
+            EXPECT_EQ(source.Position(), first);
+            source.Discard(skip);
+            EXPECT_EQ(source.Position(), first + skip);
+            std::mt19937 reference(2026);
+            reference.discard(first + skip);
+            EXPECT_EQ(source.NextWord(), reference());
+            EXPECT_EQ(source.NextWord(), reference());
+            EXPECT_EQ(source.Position(), first + skip + 2);
+        }
+    }
+}
+
+TEST(RandomSource, DiscardSeedsAPendingSeedFirst)
+{
+    TRandomSource source(TickSequence({1, 2}));
+    source.SeedFromClock();
+    source.Discard(10);
+    source.SeedFromClock(); // a new seed: the next skip starts its sequence
+    source.Discard(700);
+    std::mt19937 reference(2);
+    reference.discard(700);
+    EXPECT_EQ(source.NextWord(), reference());
+    EXPECT_EQ(source.Seed(), ~2U);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/errors.h"
 #include "tests/support/fixed_tick.h"
 #include "tests/support/literal_simulation.h"
+#include "core/simulation/collector.h"
 #include "core/simulation/simulation.h"
 #include "tests/support/worked_example.h"
 
@@ -163,10 +164,15 @@ TEST(Simulation, MatchesTheLiteralAlgorithmDrawForDraw)
         TSimulationInput Input;
         std::uint32_t Seed;
     };
+    // Albums from 1 to 9,800 pictures; packets of 1, of 7, of 50, of nearly
+    // and exactly the whole album (many repeats, packets across block ends).
     const std::vector<TCase> cases = {
         {{980, 7, 300}, 5489},  {{980, 7, 1200}, 0xFFFFFFFFU}, {{50, 50, 200}, 7},
         {{30, 1, 2000}, 0},     {{200, 199, 50}, 31337},       {{2, 1, 500}, 8},
         {{1, 1, 10}, 3},        {{0, 0, 3}, 3},                {{12, 5, 5000}, 2026},
+        {{980, 1, 40}, 11},     {{980, 50, 200}, 12},          {{98, 7, 3000}, 13},
+        {{4000, 7, 2}, 14},     {{98, 50, 500}, 15},           {{700, 623, 20}, 16},
+        {{624, 624, 5}, 17},    {{3, 2, 1000}, 18},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.Input.AlbumSize) + "/" + std::to_string(c.Input.PacketSize)
@@ -248,6 +254,70 @@ TEST(Simulation, ErrorInProgressStepLeavesTheSharedGeneratorWhereTheInnerLeftIt)
     const auto literal = [](const TSimulationInput& input, const TProgressStep& step,
                             TRandomSource& random) { return LiteralSimulation(input, step, random); };
     EXPECT_EQ(throwingRun(fast, fastSource), throwingRun(literal, literalSource));
+}
+
+// The packet stamps wrap after 2^32 packets (about four million runs of the
+// default album): started just below the wrap, the draws stay those of the
+// literal algorithm whether the wrap falls on a run's first packet, in the
+// middle of a run or between runs, with one or several pictures per packet.
+TEST(Simulation, PacketStampsWrapWithoutChangingADraw)
+{
+    const std::uint32_t last = 0xFFFFFFFFU;
+    struct TCase {
+        TSimulationInput Input;
+        std::uint32_t FirstSerial;
+    };
+    const std::vector<TCase> cases = {
+        {{30, 3, 40}, last},        {{30, 3, 40}, last - 1},    {{30, 3, 40}, last - 25},
+        {{30, 1, 40}, last},        {{30, 1, 40}, last - 7},    {{980, 7, 3}, last - 500},
+        {{980, 1, 3}, last - 1},    {{5, 5, 100}, last - 50},   {{0, 0, 5}, last - 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Input.AlbumSize) + "/" + std::to_string(c.Input.PacketSize)
+                     + " from serial " + std::to_string(c.FirstSerial));
+        TSimulationLimits limits;
+        limits.FirstPacketSerial = c.FirstSerial;
+        TRandomSource fastSource(FixedTick(42));
+        TRandomSource literalSource(FixedTick(42));
+        ExpectSameResult(RunSimulation(c.Input, nullptr, fastSource, limits),
+                         LiteralSimulation(c.Input, nullptr, literalSource));
+        EXPECT_EQ(fastSource.NextWord(), literalSource.NextWord()) << "same number of draws";
+    }
+}
+
+// A run that would need more packets than a 32-bit count holds (album
+// 130,000,000 with one picture per packet) stops with an error before it
+// buys one packet too many. The limit is moved down so that the test needs
+// a small album; the check is the same.
+TEST(Simulation, RunBeyondThePacketLimitIsAnOverflow)
+{
+    for (const std::int32_t packetSize : {1, 3}) {
+        SCOPED_TRACE(packetSize);
+        const TSimulationInput input{40, packetSize, 2500};
+        TRandomSource literalSource(FixedTick(8));
+        const TSimulationResult literal = LiteralSimulation(input, nullptr, literalSource);
+        std::int32_t longest = 0;
+        ForEachPacketCount(literal.Histogram, [&longest](std::size_t packets, std::int32_t) {
+            longest = static_cast<std::int32_t>(packets);
+        });
+
+        TSimulationLimits limits;
+        limits.MaxPacketsPerRun = longest; // every run fits exactly
+        TRandomSource source(FixedTick(8));
+        ExpectSameResult(RunSimulation(input, nullptr, source, limits), literal);
+
+        limits.MaxPacketsPerRun = longest - 1;
+        TRandomSource tooLong(FixedTick(8));
+        TProgressLog progress;
+        try {
+            RunSimulation(input, progress.Step(), tooLong, limits);
+            ADD_FAILURE() << "no error";
+        } catch (const EIntOverflow& error) {
+            EXPECT_STREQ(error.what(), "Arithmetic overflow");
+        }
+        // Runs before the long one were counted and reported as usual.
+        EXPECT_LE(progress.Calls.size(), 2U);
+    }
 }
 
 // Runs `input` with at most 1 GiB of address space; exits 0 when the call
