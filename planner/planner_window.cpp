@@ -1,0 +1,474 @@
+#include "planner/planner_window.h"
+
+#include "planner/plan_charts.h"
+#include "planner/plan_outcome.h"
+#include "planner/plan_text.h"
+
+#include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QSaveFile>
+
+#include <exception>
+#include <map>
+
+namespace {
+
+// How long after the last change the inputs are read: long enough that
+// typing "980" does not start three computations, short enough to feel
+// immediate.
+constexpr int SettleMs = 120;
+
+const QString ProblemStyle = QStringLiteral("QLineEdit { border: 2px solid #c00000; }");
+const QString ProblemLabelStyle = QStringLiteral("color: #c00000;");
+const QColor ProblemCellColor(255, 200, 200);
+constexpr qreal FadedOpacity = 0.3;
+
+std::string Text(const QLineEdit& field)
+{
+    return field.text().toStdString();
+}
+
+std::string CellText(const QTableWidget& table, int row, int column)
+{
+    const QTableWidgetItem* item = table.item(row, column);
+    return item ? item->text().toStdString() : std::string();
+}
+
+QString JoinedLines(const std::vector<std::string>& lines)
+{
+    QStringList joined;
+    for (const std::string& line : lines)
+        joined << QString::fromStdString(line);
+    return joined.join(QLatin1Char('\n'));
+}
+
+// Runs a handler; an error that leaves it goes to `onError` instead of
+// into Qt's event loop.
+template <typename Handler, typename OnError>
+void Guarded(Handler&& handler, OnError&& onError) noexcept
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        try {
+            onError(QString::fromUtf8(error.what()));
+        } catch (...) {
+        }
+    } catch (...) {
+        try {
+            onError(QStringLiteral("Unbekannter Fehler"));
+        } catch (...) {
+        }
+    }
+}
+
+} // namespace
+
+TPlannerWindow::TPlannerWindow(QWidget* parent) : QWidget(parent)
+{
+    setupUi(this);
+
+    RareTable->setRowCount(0);
+    RareTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    for (QLabel* label : {AlbumProblems, FriendsProblems, RareProblems, MoneyProblems,
+                          OrderProblems, SimulationProblems}) {
+        label->setStyleSheet(ProblemLabelStyle);
+        label->hide();
+    }
+    Progress->hide();
+    CancelButton->hide();
+    ClearPlanChart(*DoneChart->chart(), QString());
+    ClearPlanChart(*CostChart->chart(), QString());
+    for (QChartView* view : {DoneChart, CostChart})
+        view->setRenderHint(QPainter::Antialiasing);
+
+    Debounce_.setSingleShot(true);
+    Debounce_.setInterval(SettleMs);
+    connect(&Debounce_, &QTimer::timeout, this, &TPlannerWindow::UpdateNow);
+
+    for (QLineEdit* field : {AlbumField, PacketField, OwnedField, FriendsField, PacketPriceField,
+                             OrderPriceField, OrderFeeField, BudgetField, StopField, CapField,
+                             RunsField, SeedField}) {
+        connect(field, &QLineEdit::textChanged, this, &TPlannerWindow::InputChanged);
+    }
+    for (QRadioButton* choice : {OrderNever, OrderAtMissing, OrderCheapest}) {
+        connect(choice, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                InputChanged();
+        });
+    }
+    // Typing into the stop field means stopping there.
+    connect(StopField, &QLineEdit::textEdited, this, [this] { OrderAtMissing->setChecked(true); });
+    connect(RareTable, &QTableWidget::itemChanged, this, &TPlannerWindow::InputChanged);
+    connect(AddRareButton, &QPushButton::clicked, this, [this] { AddRareRow(); });
+    connect(RemoveRareButton, &QPushButton::clicked, this, [this] {
+        int row = RareTable->currentRow();
+        if (row < 0)
+            row = RareTable->rowCount() - 1;
+        if (row >= 0) {
+            RareTable->removeRow(row);
+            InputChanged();
+        }
+    });
+
+    connect(&Runner_, &TPlanRunner::Finished, this, &TPlannerWindow::ShowOutcome);
+    connect(&Runner_, &TPlanRunner::Failed, this, &TPlannerWindow::ShowFailure);
+    connect(&Runner_, &TPlanRunner::ProgressChanged, this, &TPlannerWindow::ShowProgress);
+    connect(CancelButton, &QPushButton::clicked, this, &TPlannerWindow::CancelOrRestart);
+
+    connect(CopyButton, &QPushButton::clicked, this, &TPlannerWindow::CopyText);
+    connect(CsvButton, &QPushButton::clicked, this, &TPlannerWindow::AskAndSaveCsv);
+    connect(PngButton, &QPushButton::clicked, this, &TPlannerWindow::AskAndSaveChart);
+    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+
+    // The first answer, for the defaults.
+    UpdateNow();
+}
+
+TPlannerWindow::~TPlannerWindow() = default;
+
+TEntryTexts TPlannerWindow::Texts() const
+{
+    TEntryTexts texts;
+    texts.Album = Text(*AlbumField);
+    texts.Packet = Text(*PacketField);
+    texts.Owned = Text(*OwnedField);
+    texts.Friends = Text(*FriendsField);
+    for (int row = 0; row < RareTable->rowCount(); ++row)
+        texts.Rare.push_back({CellText(*RareTable, row, 0), CellText(*RareTable, row, 1)});
+    texts.PacketPrice = Text(*PacketPriceField);
+    texts.OrderPrice = Text(*OrderPriceField);
+    texts.OrderFee = Text(*OrderFeeField);
+    texts.Budget = Text(*BudgetField);
+    texts.Ordering = OrderCheapest->isChecked()    ? TOrderMode::Cheapest
+                     : OrderAtMissing->isChecked() ? TOrderMode::StopAt
+                                                   : TOrderMode::None;
+    texts.Stop = Text(*StopField);
+    texts.Cap = Text(*CapField);
+    texts.Runs = Text(*RunsField);
+    texts.Seed = Text(*SeedField);
+    return texts;
+}
+
+void TPlannerWindow::AddRareRow(const QString& count, const QString& factor)
+{
+    const QSignalBlocker blocker(RareTable);
+    const int row = RareTable->rowCount();
+    RareTable->insertRow(row);
+    for (int column = 0; column < 2; ++column) {
+        auto* item = new QTableWidgetItem(column == 0 ? count : factor);
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        RareTable->setItem(row, column, item);
+    }
+    RareTable->setCurrentCell(row, 0);
+    InputChanged();
+}
+
+void TPlannerWindow::InputChanged()
+{
+    Debounce_.start();
+}
+
+void TPlannerWindow::UpdateNow()
+{
+    Guarded(
+        [this] {
+            Debounce_.stop();
+            const TReadEntries entries = ReadEntries(Texts());
+            MarkProblems(entries.Problems);
+            if (!entries.Usable()) {
+                Runner_.Cancel();
+                Withdraw(QStringLiteral("Bitte die rot markierten Eingaben prüfen."));
+                return;
+            }
+            const TPlanInput input = entries.Input;
+            Cancelled_ = false;
+            SetComputing(true, NeedsSimulation(input));
+            Runner_.Start(
+                [input](TJobControl& control) { return ComputeOutcome(input, control); });
+        },
+        [this](const QString& message) { ShowFailure(message); });
+}
+
+void TPlannerWindow::MarkProblems(const std::vector<TEntryProblem>& problems)
+{
+    std::map<QLabel*, QStringList> messages;
+    std::map<QLineEdit*, QStringList> fieldMessages;
+    for (const TEntryProblem& problem : problems) {
+        const QString message = QString::fromStdString(problem.Message);
+        messages[ProblemLabelOf(problem.Field)] << message;
+        if (QLineEdit* field = FieldOf(problem.Field))
+            fieldMessages[field] << message;
+    }
+
+    for (QLineEdit* field : {AlbumField, PacketField, OwnedField, FriendsField, PacketPriceField,
+                             OrderPriceField, OrderFeeField, BudgetField, StopField, CapField,
+                             RunsField, SeedField}) {
+        const auto found = fieldMessages.find(field);
+        const bool marked = found != fieldMessages.end();
+        field->setStyleSheet(marked ? ProblemStyle : QString());
+        field->setToolTip(marked ? found->second.join(QLatin1Char('\n')) : QString());
+        field->setProperty("problem", marked);
+    }
+
+    {
+        const QSignalBlocker blocker(RareTable);
+        for (int row = 0; row < RareTable->rowCount(); ++row) {
+            for (int column = 0; column < 2; ++column) {
+                if (QTableWidgetItem* item = RareTable->item(row, column)) {
+                    item->setBackground(QBrush());
+                    item->setToolTip(QString());
+                }
+            }
+        }
+        for (const TEntryProblem& problem : problems) {
+            if (problem.Field != TEntryField::RareCount && problem.Field != TEntryField::RareFactor)
+                continue;
+            const int column = problem.Field == TEntryField::RareCount ? 0 : 1;
+            for (int row = 0; row < RareTable->rowCount(); ++row) {
+                if (problem.RareRow >= 0 && row != problem.RareRow)
+                    continue;
+                if (QTableWidgetItem* item = RareTable->item(row, column)) {
+                    item->setBackground(ProblemCellColor);
+                    item->setToolTip(QString::fromStdString(problem.Message));
+                }
+            }
+        }
+    }
+
+    for (QLabel* label : {AlbumProblems, FriendsProblems, RareProblems, MoneyProblems,
+                          OrderProblems, SimulationProblems}) {
+        const auto found = messages.find(label);
+        if (found == messages.end()) {
+            label->clear();
+            label->hide();
+        } else {
+            found->second.removeDuplicates();
+            label->setText(found->second.join(QStringLiteral(".\n")) + QLatin1Char('.'));
+            label->show();
+        }
+    }
+}
+
+void TPlannerWindow::ShowOutcome(TPlanRunner::TOutcome outcome)
+{
+    Guarded(
+        [this, &outcome] {
+            Outcome_ = std::move(outcome);
+            SetComputing(false, false);
+            ResultText->setPlainText(JoinedLines(ResultLines(*Outcome_)));
+            ShowDoneChart(*DoneChart->chart(), Outcome_->Result);
+            ShowCostChart(*CostChart->chart(), Outcome_->Result);
+            StatusLabel->clear();
+            for (QPushButton* button : {CopyButton, CsvButton, PngButton})
+                button->setEnabled(true);
+        },
+        [this](const QString& message) { ShowFailure(message); });
+    emit AnswerShown();
+}
+
+void TPlannerWindow::ShowFailure(const QString& message)
+{
+    Runner_.Cancel();
+    Withdraw(QStringLiteral("Die Rechnung ist gescheitert: %1.").arg(message));
+    emit AnswerShown();
+}
+
+void TPlannerWindow::ShowProgress(double fraction)
+{
+    Progress->setValue(static_cast<int>(fraction * Progress->maximum()));
+}
+
+void TPlannerWindow::CancelOrRestart()
+{
+    if (Runner_.Running()) {
+        Runner_.Cancel();
+        Cancelled_ = true;
+        Withdraw(QStringLiteral("Abgebrochen. „Berechnen“ rechnet neu."));
+        CancelButton->setText(QStringLiteral("Berechnen"));
+        CancelButton->show();
+    } else {
+        UpdateNow();
+    }
+}
+
+void TPlannerWindow::Withdraw(const QString& reason)
+{
+    Outcome_.reset();
+    SetComputing(false, false);
+    ResultText->setPlainText(reason);
+    StatusLabel->clear();
+    ClearPlanChart(*DoneChart->chart(), QString());
+    ClearPlanChart(*CostChart->chart(), QString());
+    for (QPushButton* button : {CopyButton, CsvButton, PngButton})
+        button->setEnabled(false);
+}
+
+void TPlannerWindow::SetComputing(bool computing, bool simulation)
+{
+    // The answer to the former input fades until the new one is there.
+    ResultText->setEnabled(!computing);
+    for (QChartView* view : {DoneChart, CostChart})
+        view->chart()->setOpacity(computing ? FadedOpacity : 1.0);
+    if (computing) {
+        for (QPushButton* button : {CopyButton, CsvButton, PngButton})
+            button->setEnabled(false);
+        StatusLabel->setText(simulation ? QStringLiteral("Simulation läuft …")
+                                        : QStringLiteral("Rechnet …"));
+    }
+    Progress->setVisible(computing && simulation);
+    Progress->setValue(0);
+    CancelButton->setVisible(computing && simulation);
+    CancelButton->setText(QStringLiteral("Abbrechen"));
+}
+
+QString TPlannerWindow::ResultPlainText() const
+{
+    return ResultText->toPlainText();
+}
+
+void TPlannerWindow::CopyText()
+{
+    if (Outcome_)
+        QGuiApplication::clipboard()->setText(ResultPlainText() + QLatin1Char('\n'));
+}
+
+bool TPlannerWindow::SaveCsv(const QString& path, QString& error) const
+{
+    if (!Outcome_) {
+        error = QStringLiteral("Es gibt noch kein Ergebnis");
+        return false;
+    }
+    QSaveFile file(path);
+    const QByteArray csv = QByteArray::fromStdString(ResultCsv(*Outcome_));
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool TPlannerWindow::SaveChartPng(QChartView& view, const QString& path, QString& error) const
+{
+    if (!Outcome_) {
+        error = QStringLiteral("Es gibt noch kein Ergebnis");
+        return false;
+    }
+    const QPixmap picture = view.grab();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
+        error = file.errorString();
+        if (error.isEmpty() || error == QStringLiteral("Unknown error"))
+            error = QStringLiteral("Das Bild konnte nicht geschrieben werden");
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The file name the user chooses, or nothing when the dialog is cancelled.
+QString AskFileName(QWidget* parent, const QString& title, const QString& filter,
+                    const QString& suffix, const QString& proposal)
+{
+    QFileDialog dialog(parent, title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.selectFile(proposal);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+void TPlannerWindow::AskAndSaveCsv()
+{
+    Guarded(
+        [this] {
+            const QString path = AskFileName(this, QStringLiteral("Ergebnis als CSV speichern"),
+                                             QStringLiteral("CSV-Dateien (*.csv)"),
+                                             QStringLiteral("csv"),
+                                             QStringLiteral("sammelbilder-plan.csv"));
+            QString error;
+            if (!path.isEmpty() && !SaveCsv(path, error))
+                ReportSaveError(error);
+        },
+        [this](const QString& message) { ReportSaveError(message); });
+}
+
+void TPlannerWindow::AskAndSaveChart()
+{
+    Guarded(
+        [this] {
+            const bool done = ChartTabs->currentWidget() == DoneTab;
+            const QString path = AskFileName(
+                this, QStringLiteral("Diagramm als PNG speichern"),
+                QStringLiteral("PNG-Bilder (*.png)"), QStringLiteral("png"),
+                done ? QStringLiteral("sammelbilder-fertig.png")
+                     : QStringLiteral("sammelbilder-kosten.png"));
+            QString error;
+            if (!path.isEmpty() && !SaveChartPng(done ? *DoneChart : *CostChart, path, error))
+                ReportSaveError(error);
+        },
+        [this](const QString& message) { ReportSaveError(message); });
+}
+
+void TPlannerWindow::ReportSaveError(const QString& error)
+{
+    QMessageBox box(QMessageBox::Warning, windowTitle(),
+                    QStringLiteral("Die Datei konnte nicht gespeichert werden: %1.").arg(error),
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
+QLineEdit* TPlannerWindow::FieldOf(TEntryField field) const
+{
+    switch (field) {
+    case TEntryField::Album: return AlbumField;
+    case TEntryField::Packet: return PacketField;
+    case TEntryField::Owned: return OwnedField;
+    case TEntryField::Friends: return FriendsField;
+    case TEntryField::RareCount:
+    case TEntryField::RareFactor: return nullptr;
+    case TEntryField::PacketPrice: return PacketPriceField;
+    case TEntryField::OrderPrice: return OrderPriceField;
+    case TEntryField::OrderFee: return OrderFeeField;
+    case TEntryField::Budget: return BudgetField;
+    case TEntryField::Stop: return StopField;
+    case TEntryField::Cap: return CapField;
+    case TEntryField::Runs: return RunsField;
+    case TEntryField::Seed: return SeedField;
+    }
+    return nullptr;
+}
+
+QLabel* TPlannerWindow::ProblemLabelOf(TEntryField field) const
+{
+    switch (field) {
+    case TEntryField::Album:
+    case TEntryField::Packet:
+    case TEntryField::Owned: return AlbumProblems;
+    case TEntryField::Friends: return FriendsProblems;
+    case TEntryField::RareCount:
+    case TEntryField::RareFactor: return RareProblems;
+    case TEntryField::PacketPrice:
+    case TEntryField::OrderPrice:
+    case TEntryField::OrderFee:
+    case TEntryField::Budget: return MoneyProblems;
+    case TEntryField::Stop:
+    case TEntryField::Cap: return OrderProblems;
+    case TEntryField::Runs:
+    case TEntryField::Seed: return SimulationProblems;
+    }
+    return AlbumProblems;
+}

@@ -1,0 +1,141 @@
+// Simulations run off the window's thread: they show progress, can be
+// cancelled, and a newer input supersedes them; the window keeps working.
+#include "core/planning/plan.h"
+#include "planner/plan_outcome.h"
+#include "planner/plan_runner.h"
+#include "tests/planner/planner_test_support.h"
+
+#include <QSignalSpy>
+#include <QThread>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+using Planner = TPlannerTest;
+
+// A simulation far longer than any test waits for: only cancelling ends it
+// in time.
+void StartLongSimulation(TPlannerWindow& window)
+{
+    window.RunsField->setText("2000000000");
+    window.FriendsField->setText("5");
+    window.UpdateNow();
+}
+
+// Waits until the running simulation has reported progress, and checks that
+// the bar shows it.
+[[nodiscard]] bool WaitForProgress(TPlannerWindow& window)
+{
+    double reported = 0;
+    const QMetaObject::Connection connection = QObject::connect(
+        &window.Runner(), &TPlanRunner::ProgressChanged, [&](double fraction) { reported = fraction; });
+    const bool progressed = WaitFor([&] { return reported > 0; });
+    QObject::disconnect(connection);
+    EXPECT_EQ(window.Progress->value(), static_cast<int>(reported * window.Progress->maximum()));
+    return progressed;
+}
+
+TEST_F(Planner, ASimulationShowsProgressAndTheWindowKeepsWorking)
+{
+    StartLongSimulation(*Window);
+    ASSERT_TRUE(Window->Runner().Running());
+    EXPECT_TRUE(Window->Progress->isVisible());
+    EXPECT_TRUE(Window->CancelButton->isVisible());
+    EXPECT_EQ(Window->CancelButton->text(), "Abbrechen");
+    EXPECT_FALSE(Window->CsvButton->isEnabled());
+    ASSERT_TRUE(WaitForProgress(*Window));
+
+    // Typing goes on while it runs.
+    QTest::keyClicks(Window->SeedField, "2");
+    EXPECT_EQ(Window->SeedField->text(), "12");
+    QTest::mouseClick(Window->CancelButton, Qt::LeftButton);
+    EXPECT_FALSE(Window->Runner().Running());
+}
+
+TEST_F(Planner, ANewerInputSupersedesARunningSimulation)
+{
+    StartLongSimulation(*Window);
+    ASSERT_TRUE(Window->Runner().Running());
+    ASSERT_TRUE(WaitForProgress(*Window));
+
+    // A short simulation replaces it; only its answer is shown.
+    Type(*Window->FriendsField, "2");
+    Type(*Window->RunsField, "400");
+    ASSERT_TRUE(WaitForAnswer());
+    EXPECT_EQ(Answers, 1);
+    ASSERT_NE(Window->Outcome(), nullptr) << Window->ResultPlainText().toStdString();
+    EXPECT_EQ(Window->Outcome()->Input.Friends, 2);
+    EXPECT_EQ(Window->Outcome()->Result.Runs, 400);
+    EXPECT_FALSE(Window->Progress->isVisible());
+    // The superseded computation has stopped, not merely been ignored.
+    EXPECT_TRUE(WaitFor([this] { return Window->Runner().LiveThreads() == 0; }));
+    EXPECT_EQ(Answers, 1);
+}
+
+TEST_F(Planner, CancelStopsTheSimulationAndBerechnenStartsItAgain)
+{
+    StartLongSimulation(*Window);
+    ASSERT_TRUE(WaitForProgress(*Window));
+
+    QTest::mouseClick(Window->CancelButton, Qt::LeftButton);
+    EXPECT_FALSE(Window->Runner().Running());
+    EXPECT_EQ(Window->Outcome(), nullptr);
+    EXPECT_TRUE(Window->ResultPlainText().startsWith("Abgebrochen"));
+    EXPECT_EQ(Window->CancelButton->text(), "Berechnen");
+    EXPECT_TRUE(WaitFor([this] { return Window->Runner().LiveThreads() == 0; }));
+    QTest::qWait(50);
+    EXPECT_EQ(Answers, 0);
+
+    // "Berechnen" computes the inputs as they stand.
+    {
+        const QSignalBlocker blocker(Window->RunsField);
+        Window->RunsField->setText("300");
+    }
+    QTest::mouseClick(Window->CancelButton, Qt::LeftButton);
+    ASSERT_TRUE(WaitForAnswer());
+    ASSERT_NE(Window->Outcome(), nullptr) << Window->ResultPlainText().toStdString();
+    EXPECT_EQ(Window->Outcome()->Result.Runs, 300);
+    EXPECT_EQ(Window->Outcome()->Input.Friends, 5);
+}
+
+TEST_F(Planner, ClosingWhileASimulationRunsStopsIt)
+{
+    StartLongSimulation(*Window);
+    ASSERT_TRUE(Window->Runner().Running());
+    Window->close();
+    Window.reset();  // returns only once the worker has stopped
+    SUCCEED();
+}
+
+// The runner on its own: an error of the work arrives as a failure, and
+// work that was superseded is never delivered even when it finishes.
+TEST(PlanRunner, DeliversOnlyTheCurrentWorkAndItsErrors)
+{
+    TPlanRunner runner;
+    QSignalSpy finished(&runner, &TPlanRunner::Finished);
+    QSignalSpy failed(&runner, &TPlanRunner::Failed);
+
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    runner.Start([release](TJobControl&) -> TPlanRunner::TOutcome {
+        while (!release->load())
+            QThread::msleep(1);
+        return std::make_shared<const TPlanOutcome>();
+    });
+    runner.Start([](TJobControl&) -> TPlanRunner::TOutcome {
+        throw EPlanInputError(TPlanField::Runs, "Durchläufe: 1 bis 2147483647");
+    });
+    ASSERT_TRUE(WaitFor([&] { return failed.count() == 1; }));
+    EXPECT_EQ(failed.first().first().toString(), "Durchläufe: 1 bis 2147483647");
+    release->store(true);
+    ASSERT_TRUE(WaitFor([&] { return runner.LiveThreads() == 0; }));
+    QTest::qWait(20);
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_FALSE(runner.Running());
+}
+
+} // namespace
