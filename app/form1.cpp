@@ -23,17 +23,6 @@ std::int32_t ReadField(const QLineEdit& field)
     return ::ReadField(field.text().toStdString());
 }
 
-// What the simulation is asked for. Without runs no packet is bought, so
-// the packet size cannot stop the computation; the mean of no runs in the
-// report does, as for every album. The report still shows the packet size
-// that was typed.
-TSimulationInput SimulatedInput(TSimulationInput input)
-{
-    if (input.RunCount == 0)
-        input.PacketSize = input.AlbumSize > 0 ? 1 : 0;
-    return input;
-}
-
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent)
@@ -87,7 +76,7 @@ void TForm1::Button1Click(QObject* /*Sender*/)
     input.PacketSize = ReadField(*BilderproTuete());
     input.RunCount = ReadField(*Simulationen());
     const TSimulationResult result = RunSimulation(
-        SimulatedInput(input), [this](std::int32_t runNumber) { ProgressStep(runNumber); });
+        input, [this](std::int32_t runNumber) { ProgressStep(runNumber); });
     WriteReport(memo, input, result);
     ShowDistribution(*Chart1()->chart(), result);
 }

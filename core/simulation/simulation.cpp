@@ -40,7 +40,10 @@ TSimulationResult RunSimulation(const TSimulationInput& input, const TProgressSt
     if (input.AlbumSize < 0)
         throw ERangeError();
     TCollector collector(input.AlbumSize, input.PacketSize, limits);
-    CheckPacketSize(input);
+    // Without runs no packet is bought, so the packet size cannot stop the
+    // computation; the mean of no runs in the report does.
+    if (input.RunCount > 0)
+        CheckPacketSize(input);
 
     random.SeedFromClock();
     if (input.RunCount == 0)

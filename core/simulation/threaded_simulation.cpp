@@ -265,9 +265,9 @@ TSimulationResult RunSimulationThreaded(const TSimulationInput& input,
     ResizeOrFail(result.Histogram, static_cast<std::size_t>(input.RunCount));
     if (input.AlbumSize < 0)
         throw ERangeError();
-    CheckPacketSize(input);
     if (input.RunCount == 0)
         return result;
+    CheckPacketSize(input);
 
     TShared shared;
     shared.Input = input;

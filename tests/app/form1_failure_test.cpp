@@ -381,7 +381,7 @@ TEST_F(WindowEndDeathTest, AFloodOfEnterNestsBoundedlyAndShowsTheLimitOnce)
         testing::ContainsRegex(
             "first flood: 32 deep, 1 dialogs\n"
             ".*second flood: 32 deep, 2 dialogs: Es laufen schon 32 Berechnungen "
-            "ineinander; eine weitere startet erst, wenn eine davon fertig ist\.\n"
+            "ineinander; eine weitere startet erst, wenn eine davon fertig ist\\.\n"
             ".*memo: 1000 Simulationsdurchgänge\n"
             ".*event loop ended with 0"));
 }

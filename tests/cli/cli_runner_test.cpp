@@ -245,6 +245,8 @@ TEST(CliErrors, ComputationErrorsGoToStandardErrorWithAPeriod)
         {{"--runs", "0"}, "Invalid floating point operation."},
         {{"--runs", "0", "--format", "csv"}, "Invalid floating point operation."},
         {{"--runs", "0", "--format", "json"}, "Invalid floating point operation."},
+        {{"--album", "5", "--packet", "8", "--runs", "0"}, "Invalid floating point operation."},
+        {{"--packet", "0", "--runs", "0", "--threads", "2"}, "Invalid floating point operation."},
         {{"--packet", "0"}, "Eine Tüte muss mindestens ein Bild enthalten."},
         {{"--album", "5", "--packet", "6"}, "Eine Tüte kann höchstens 5 Bilder enthalten."},
         {{"exact", "--album", "x"}, "\"x\" is an invalid integer."},

@@ -59,6 +59,11 @@ TEST(Simulation, SmallCases)
 {
     const std::vector<TSmallCase> cases = {
         {"no runs", {980, 7, 0}, {}, 0, 0, 0, 0},
+        // Without runs no packet is bought, so no packet size is refused.
+        {"no runs, packet larger than album", {5, 8, 0}, {}, 0, 0, 0, 0},
+        {"no runs, empty packets", {5, 0, 0}, {}, 0, 0, 0, 0},
+        {"no runs, negative packets", {1, -7, 0}, {}, 0, 0, 0, 0},
+        {"no runs, pictures without album", {0, 1, 0}, {}, 0, 0, 0, 0},
         {"empty album, empty packets", {0, 0, 5}, {0, 5, 0, 0, 0}, 5, 1, 5, 0},
         {"empty album, negative packets", {0, -3, 5}, {0, 5, 0, 0, 0}, 5, 1, 5, 0},
         {"one picture", {1, 1, 3}, {0, 3, 0}, 3, 1, 3, 3},
@@ -112,7 +117,7 @@ TEST(Simulation, RefusedInputsFailBeforeSeedingOrDrawing)
         {"negative album", {-1, 7, 10}, "Range check error"},
         {"negative album, no runs", {-1, 0, 0}, "Range check error"},
         {"empty packets", {980, 0, 10}, "Eine Tüte muss mindestens ein Bild enthalten"},
-        {"negative packets", {1, -7, 0}, "Eine Tüte muss mindestens ein Bild enthalten"},
+        {"negative packets", {1, -7, 1}, "Eine Tüte muss mindestens ein Bild enthalten"},
         {"packet larger than album", {5, 6, 10}, "Eine Tüte kann höchstens 5 Bilder enthalten"},
         {"pictures without album", {0, 1, 10}, "Eine Tüte kann höchstens 0 Bilder enthalten"},
     };
