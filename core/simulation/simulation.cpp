@@ -19,6 +19,25 @@ void CheckPacketSize(const TSimulationInput& input)
                                + " Bilder enthalten");
 }
 
+TSimulationResult EmptyResultFor(const TSimulationInput& input)
+{
+    if (input.RunCount < 0)
+        throw ERangeError();
+    TSimulationResult result;
+    ResizeOrFail(result.Histogram, static_cast<std::size_t>(input.RunCount));
+    if (input.AlbumSize < 0)
+        throw ERangeError();
+    return result;
+}
+
+void CheckPacketSizeOfRuns(const TSimulationInput& input)
+{
+    // Without runs no packet is bought, so the packet size cannot stop the
+    // computation; the mean of no runs in the report does.
+    if (input.RunCount > 0)
+        CheckPacketSize(input);
+}
+
 TSimulationResult RunSimulation(const TSimulationInput& input, const TProgressStep& progress)
 {
     return RunSimulation(input, progress, ProcessRandomSource());
@@ -33,17 +52,9 @@ TSimulationResult RunSimulation(const TSimulationInput& input, const TProgressSt
 TSimulationResult RunSimulation(const TSimulationInput& input, const TProgressStep& progress,
                                 TRandomSource& random, const TSimulationLimits& limits)
 {
-    if (input.RunCount < 0)
-        throw ERangeError();
-    TSimulationResult result;
-    ResizeOrFail(result.Histogram, static_cast<std::size_t>(input.RunCount));
-    if (input.AlbumSize < 0)
-        throw ERangeError();
+    TSimulationResult result = EmptyResultFor(input);
     TCollector collector(input.AlbumSize, input.PacketSize, limits);
-    // Without runs no packet is bought, so the packet size cannot stop the
-    // computation; the mean of no runs in the report does.
-    if (input.RunCount > 0)
-        CheckPacketSize(input);
+    CheckPacketSizeOfRuns(input);
 
     random.SeedFromClock();
     if (input.RunCount == 0)

@@ -18,9 +18,9 @@
 //   `RunCount` (checked first) or a negative `AlbumSize`; then "Eine Tüte muss
 //   mindestens ein Bild enthalten" for an album of pictures with empty
 //   packets, and "Eine Tüte kann höchstens %d Bilder enthalten" for a packet
-//   larger than the album. "Out of memory" whenever storage cannot be had.
-//   "Arithmetic overflow" for a run that would need more than 2147483647
-//   packets, when it would buy the next one.
+//   larger than the album, both only when there are runs. "Out of memory"
+//   whenever storage cannot be had. "Arithmetic overflow" for a run that
+//   would need more than 2147483647 packets, when it would buy the next one.
 // - The cost is proportional to the number of draws; nothing is allocated
 //   per packet or per draw.
 #pragma once
@@ -36,6 +36,15 @@ struct TSimulationLimits;
 // the album. `RunCount` is not looked at. For callers that compute from the
 // same input without simulating.
 void CheckPacketSize(const TSimulationInput& input);
+
+// The first steps of every computation, in their order: "Range check error"
+// for a negative `RunCount`, the histogram's storage, "Range check error" for
+// a negative `AlbumSize`. Returns the result of no runs.
+TSimulationResult EmptyResultFor(const TSimulationInput& input);
+
+// CheckPacketSize when packets are bought at all: without runs no packet
+// size is refused.
+void CheckPacketSizeOfRuns(const TSimulationInput& input);
 
 // Draws from the process-wide generator.
 TSimulationResult RunSimulation(const TSimulationInput& input, const TProgressStep& progress);

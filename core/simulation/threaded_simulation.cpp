@@ -259,15 +259,10 @@ TSimulationResult RunSimulationThreaded(const TSimulationInput& input,
     }
 
     // The checks and the storage in the order of one thread.
-    if (input.RunCount < 0)
-        throw ERangeError();
-    TSimulationResult result;
-    ResizeOrFail(result.Histogram, static_cast<std::size_t>(input.RunCount));
-    if (input.AlbumSize < 0)
-        throw ERangeError();
+    TSimulationResult result = EmptyResultFor(input);
+    CheckPacketSizeOfRuns(input);
     if (input.RunCount == 0)
         return result;
-    CheckPacketSize(input);
 
     TShared shared;
     shared.Input = input;
