@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #endif
 
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -334,7 +335,11 @@ TEST(Simulation, RunBeyondThePacketLimitIsAnOverflow)
 {
     const rlim_t limit = rlim_t{1} << 30;
     const rlimit bound{limit, limit};
-    setrlimit(RLIMIT_AS, &bound);
+    // Without the limit the computation would really take gigabytes: stop.
+    if (setrlimit(RLIMIT_AS, &bound) != 0) {
+        std::fputs("the address space could not be limited\n", stderr);
+        std::_Exit(4);
+    }
     TRandomSource source(FixedTick(1));
     try {
         RunSimulation(input, nullptr, source);
