@@ -1,4 +1,5 @@
 #include "cli/cli_runner.h"
+#include "tests/support/cli_in_process.h"
 #include "core/errors.h"
 #include "tests/support/fixed_tick.h"
 #include "presentation/memo_lines.h"
@@ -18,14 +19,6 @@
 
 namespace {
 
-using Args = std::vector<std::string>;
-
-struct TOutcome {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
-
 // A clock that moves on by `step` at every reading.
 std::function<std::chrono::steady_clock::time_point()> SteppingClock(
     std::chrono::milliseconds step)
@@ -34,20 +27,6 @@ std::function<std::chrono::steady_clock::time_point()> SteppingClock(
         now += step;
         return now;
     };
-}
-
-TOutcome RunCliWith(Args args, bool terminal = false, std::uint32_t tick = 4711,
-                    std::function<std::chrono::steady_clock::time_point()> clock =
-                        SteppingClock(std::chrono::milliseconds(0)))
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const TCliContext context{out, err, terminal, [tick] { return tick; }, std::move(clock)};
-    TOutcome outcome;
-    outcome.Status = RunCli(std::move(args), context);
-    outcome.Out = out.str();
-    outcome.Err = err.str();
-    return outcome;
 }
 
 std::string Joined(const std::vector<std::string>& lines)

@@ -1,36 +1,21 @@
 // sammelbilder-cli plan, run in-process: its text, CSV and JSON, how it
 // reads numbers and money, and its errors.
 #include "cli/cli_runner.h"
+#include "tests/support/cli_in_process.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sstream>
 #include <utility>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Args = std::vector<std::string>;
-
-struct TOutcome {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
-
 TOutcome Plan(Args args, std::uint32_t tick = 4711)
 {
     args.insert(args.begin(), "plan");
-    std::ostringstream out;
-    std::ostringstream err;
-    const TCliContext context{out, err, false, [tick] { return tick; }};
-    TOutcome outcome;
-    outcome.Status = RunCli(std::move(args), context);
-    outcome.Out = out.str();
-    outcome.Err = err.str();
-    return outcome;
+    return RunCliWith(std::move(args), false, tick);
 }
 
 // Keeps the keys in the order written.

@@ -2,32 +2,14 @@
 // on one, in every format, and the --threads option itself.
 #include "cli/cli_runner.h"
 #include "cli/simulate_command.h"
+#include "tests/support/cli_in_process.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-struct TRun {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
-
-TRun RunCliWith(std::vector<std::string> args, bool terminal = false)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const TCliContext context{out, err, terminal, [] { return 4711U; }};
-    TRun run;
-    run.Status = RunCli(std::move(args), context);
-    run.Out = out.str();
-    run.Err = err.str();
-    return run;
-}
 
 TEST(SimulateThreads, SameOutputAsOneThreadInEveryFormat)
 {
@@ -72,9 +54,9 @@ TEST(SimulateThreads, OptionAndProgress)
         all.insert(all.end(), {"--threads", threads});
         return all;
     };
-    const TRun one = RunCliWith(withThreads("1"), true);
-    const TRun two = RunCliWith(withThreads("2"), true);
-    const TRun automatic = RunCliWith(args, true);
+    const TOutcome one = RunCliWith(withThreads("1"), true);
+    const TOutcome two = RunCliWith(withThreads("2"), true);
+    const TOutcome automatic = RunCliWith(args, true);
     EXPECT_EQ(one.Status, 0);
     EXPECT_EQ(two.Status, 0);
     EXPECT_EQ(two.Out, one.Out);
@@ -82,7 +64,7 @@ TEST(SimulateThreads, OptionAndProgress)
     EXPECT_EQ(two.Err, one.Err) << "the same progress line, cleared at the end";
 
     for (const std::string bad : {"0", "-2", "two", ""}) {
-        const TRun refused = RunCliWith(withThreads(bad));
+        const TOutcome refused = RunCliWith(withThreads(bad));
         EXPECT_EQ(refused.Status, 2) << bad;
         EXPECT_NE(refused.Err.find("--threads"), std::string::npos) << refused.Err;
         EXPECT_EQ(refused.Out, "");
