@@ -149,10 +149,12 @@ std::string Text(const TPlanInput& input, const TPlanResult& result)
         }
         text += "Nur Tüten kaufen kostet im Mittel " + Euros(result.CostWithoutOrdering.Mean)
                 + Plus(result, result.CostWithoutOrdering, " €") + '\n';
-        text += "Günstigster Halt: bei " + std::to_string(result.CheapestStopAtMissing)
-                + " fehlenden Bildern (höchstens " + std::to_string(result.OrderCap)
-                + " nachbestellbar), spart im Mittel " + Euros(result.CheapestSaving)
-                + " gegenüber nur Tüten\n";
+        if (result.HasCheapestStop) {
+            text += "Günstigster Halt: bei " + std::to_string(result.CheapestStopAtMissing)
+                    + " fehlenden Bildern (höchstens " + std::to_string(result.OrderCap)
+                    + " nachbestellbar), spart im Mittel " + Euros(result.CheapestSaving)
+                    + " gegenüber nur Tüten\n";
+        }
         if (result.BudgetProbability) {
             text += "Das Budget von " + Euros(*input.Budget) + " reicht mit "
                     + PercentText(*result.BudgetProbability, 1 - *result.BudgetProbability)

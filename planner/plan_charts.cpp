@@ -171,7 +171,7 @@ void ShowCostChart(QChart& chart, const TPlanResult& result)
         Attach(marker, stopAxis, valueAxis);
     };
     mark(result.StopAtMissing, QStringLiteral("gewählter Halt"), Navy, 10);
-    if (cost)
+    if (cost && result.HasCheapestStop)
         mark(result.CheapestStopAtMissing, QStringLiteral("günstigster Halt"), Red, 14);
 }
 

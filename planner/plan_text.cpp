@@ -125,11 +125,13 @@ std::vector<std::string> ResultLines(const TPlanOutcome& outcome)
                         " Bilder" + Plusminus(result.Ordered, 2) + " nachbestellen");
     }
     if (result.HasCost) {
-        lines.push_back("Günstigster Halt: bei " + AtMissing(result.CheapestStopAtMissing) +
-                        " (höchstens " + std::to_string(result.OrderCap) + " bestellbar)");
-        lines.push_back("Er spart im Mittel " + Euro(result.CheapestSaving) +
-                        " gegenüber nur Tüten kaufen (" + Euro(result.CostWithoutOrdering.Mean) +
-                        Plusminus(result.CostWithoutOrdering, 2) + ")");
+        if (result.HasCheapestStop) {
+            lines.push_back("Günstigster Halt: bei " + AtMissing(result.CheapestStopAtMissing) +
+                            " (höchstens " + std::to_string(result.OrderCap) + " bestellbar)");
+            lines.push_back("Er spart im Mittel " + Euro(result.CheapestSaving) +
+                            " gegenüber nur Tüten kaufen (" + Euro(result.CostWithoutOrdering.Mean) +
+                            Plusminus(result.CostWithoutOrdering, 2) + ")");
+        }
         if (result.BudgetProbability && input.Budget)
             lines.push_back("Das Budget von " + Euro(*input.Budget) + " reicht mit " +
                             Percent(*result.BudgetProbability) + " Wahrscheinlichkeit");
@@ -172,8 +174,10 @@ std::string ResultCsv(const TPlanOutcome& outcome)
         for (const TPlanQuantile& quantile : result.CostQuantiles)
             row("Kosten " + std::to_string(std::lround(quantile.Probability * 100)) + " %", Number(quantile.Value));
         mean("Kosten ohne Nachbestellen Mittel", result.CostWithoutOrdering);
-        row("Günstigster Halt bei fehlenden Bildern", std::to_string(result.CheapestStopAtMissing));
-        row("Ersparnis günstigster Halt", Number(result.CheapestSaving));
+        if (result.HasCheapestStop) {
+            row("Günstigster Halt bei fehlenden Bildern", std::to_string(result.CheapestStopAtMissing));
+            row("Ersparnis günstigster Halt", Number(result.CheapestSaving));
+        }
         if (result.BudgetProbability)
             row("Budget reicht Wahrscheinlichkeit", Number(*result.BudgetProbability));
     }

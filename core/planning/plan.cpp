@@ -269,6 +269,8 @@ TPlanResult FinishPlan(const TPlanInput& input, TEngineOutput engine)
         result.CheapestSaving =
             result.CostWithoutOrdering.Mean
             - engine.StopPoints[static_cast<std::size_t>(result.CheapestStopAtMissing)].Cost.Mean;
+        result.HasCheapestStop =
+            input.OrderPrice || input.OrderFee || input.OrderMode != TOrderMode::None;
     }
 
     const double album = input.AlbumSize;

@@ -182,6 +182,10 @@ struct TPlanResult {
     // packets only; with HasCost only.
     std::int32_t CheapestStopAtMissing = 0;
     double CheapestSaving = 0;
+    // Whether the cheapest stop means anything: ordering has a price or fee,
+    // or was asked for. With packet prices alone, ordering would count as
+    // free and every picture would seem best ordered.
+    bool HasCheapestStop = false;
 
     // Pictures from packets that were not needed (copies beyond what the
     // group needs), per collector, when buying stops.

@@ -82,6 +82,29 @@ TEST(PlanCommand, WithoutPricesNoCostAndWithoutBudgetNoBudget)
     EXPECT_FALSE(priced.contains("BudgetProbability"));
 }
 
+// With a packet price alone, ordering would count as free and every picture
+// would seem best ordered: the cheapest stop is named only once ordering has
+// a price or fee, or was asked for.
+TEST(PlanCommand, CheapestStopOnlyWhenOrderingIsPricedOrAskedFor)
+{
+    const Args album = {"--album", "10", "--packet", "2", "--packet-price", "0,5"};
+    const std::vector<std::pair<Args, bool>> cases = {
+        {{}, false},
+        {{"--order-price", "0,2"}, true},
+        {{"--order-fee", "3"}, true},
+        {{"--order-last", "2"}, true},
+        {{"--order-cheapest"}, true},
+    };
+    for (const auto& [extra, named] : cases) {
+        Args args = album;
+        args.insert(args.end(), extra.begin(), extra.end());
+        const TOutcome outcome = Plan(args);
+        ASSERT_EQ(outcome.Status, ExitSuccess) << outcome.Err;
+        EXPECT_EQ(outcome.Out.find("Günstigster Halt") != std::string::npos, named)
+            << (extra.empty() ? "packet price only" : extra.front());
+    }
+}
+
 TEST(PlanCommand, SimulationJsonCarriesRunsSeedAndErrors)
 {
     const Args args = {"--album", "20", "--packet", "3", "--friends", "2", "--runs", "500",

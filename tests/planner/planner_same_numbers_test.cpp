@@ -171,7 +171,7 @@ TEST_P(TypedInput, ShowsTheLibrarysNumbersForTheSameInputAndSeed)
     const auto* cost = qobject_cast<QLineSeries*>(Window->CostChart->chart()->series().value(0));
     ASSERT_NE(cost, nullptr);
     EXPECT_EQ(cost->count(), static_cast<qsizetype>(computed.StopPoints.size()));
-    if (computed.HasCost) {
+    if (computed.HasCheapestStop) {
         EXPECT_TRUE(text.contains(QString::fromStdString(
             "Günstigster Halt: bei " + std::to_string(computed.CheapestStopAtMissing))))
             << text.toStdString();
