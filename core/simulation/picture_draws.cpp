@@ -1,15 +1,8 @@
 #include "core/simulation/picture_draws.h"
 
-namespace {
+#include "core/simulation/vector_clones.h"
 
-// Vectorised by the compiler; the clones pick the widest vectors that the
-// processor has at run time, the default one stays portable.
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__) \
-    && !defined(__SANITIZE_ADDRESS__)
-#define SAMMELBILDER_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
-#else
-#define SAMMELBILDER_CLONES
-#endif
+namespace {
 
 SAMMELBILDER_CLONES
 void MapToPictures(const std::uint32_t* __restrict words, std::uint32_t* __restrict pictures,

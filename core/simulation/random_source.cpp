@@ -1,6 +1,7 @@
 #include "core/simulation/random_source.h"
 
 #include "core/simulation/tick_counter.h"
+#include "core/simulation/vector_clones.h"
 
 #include <utility>
 
@@ -19,16 +20,7 @@ inline std::uint32_t Twist(std::uint32_t current, std::uint32_t next, std::uint3
 }
 
 // The block loops are written without data-dependent branches so that the
-// compiler vectorises them. On x86-64 with GNU ifunc support an AVX2 clone
-// is chosen at run time when the processor has it; the baseline build stays
-// portable to every x86-64 processor.
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__) \
-    && !defined(__SANITIZE_ADDRESS__)
-#define SAMMELBILDER_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
-#else
-#define SAMMELBILDER_CLONES
-#endif
-
+// compiler vectorises them.
 SAMMELBILDER_CLONES
 void TwistBlock(std::uint32_t* __restrict words)
 {
