@@ -12,6 +12,13 @@
 // without a branch: it leaves the stamp as it is, counts nothing new and
 // does not fill the packet, so the packet simply draws once more. Draws are
 // consumed exactly in the order of the literal algorithm.
+//
+// Which packets hold a repeat cannot be known before their draws are read,
+// so such a packet costs one mispredicted branch. In a small album that is
+// the largest cost per draw: with 98 pictures, about one packet of seven in
+// five holds a repeat. Taking the extra draw without a branch, or working
+// out every packet's length for a whole block beforehand, was measured to
+// cost more than the mispredictions on every album size.
 #pragma once
 
 #include "core/simulation/picture_draws.h"
