@@ -1,6 +1,6 @@
 #include "cli/exact_command.h"
 
-#include "cli/decimal_text.h"
+#include "presentation/decimal_text.h"
 #include "core/exact/exact_law.h"
 #include "core/fields/read_field.h"
 

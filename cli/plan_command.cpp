@@ -1,10 +1,11 @@
 #include "cli/plan_command.h"
 
-#include "cli/decimal_text.h"
+#include "presentation/decimal_text.h"
 #include "core/errors.h"
 #include "core/fields/read_field.h"
 #include "core/planning/plan.h"
 #include "core/planning/read_decimal.h"
+#include "core/planning/read_seed.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -18,8 +19,6 @@ namespace {
 using nlohmann::ordered_json;
 
 constexpr const char* Percents[] = {"90", "95", "99"};
-// The ± of a simulated mean: half the width of its 95 % confidence interval.
-constexpr double Confidence95 = 1.959963984540054;
 
 double Money(const std::string& text)
 {
@@ -50,20 +49,6 @@ TRareClass Rare(const std::string& text)
     return rare;
 }
 
-// A seed is plain decimal digits, so that the same text always means the same seed.
-std::optional<std::uint64_t> SeedValue(const std::string& text)
-{
-    std::uint64_t value = 0;
-    for (const char ch : text) {
-        if (ch < '0' || ch > '9')
-            return std::nullopt;
-    }
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 TPlanInput Input(const TPlanOptions& options, const std::function<std::uint32_t()>& tick)
 {
     TPlanInput input;
@@ -86,7 +71,7 @@ TPlanInput Input(const TPlanOptions& options, const std::function<std::uint32_t(
     input.OrderFee = Money(options.OrderFee);
     input.Budget = Money(options.Budget);
     input.Runs = ReadField(options.Runs);
-    input.Seed = options.Seed ? SeedValue(*options.Seed).value_or(0) : tick();
+    input.Seed = options.Seed ? ReadSeed(*options.Seed).value_or(0) : tick();
     return input;
 }
 
@@ -107,7 +92,7 @@ std::string Plus(const TPlanResult& result, const TPlanMean& mean, const std::st
 {
     if (result.Method != TPlanMethod::Simulation)
         return "";
-    return " (± " + DecimalText(Confidence95 * mean.StandardError, 2) + unit + ")";
+    return " (± " + DecimalText(mean.Interval95(), 2) + unit + ")";
 }
 
 std::string Text(const TPlanInput& input, const TPlanResult& result)
@@ -291,7 +276,7 @@ CLI::App* AddPlanCommand(CLI::App& app, TPlanOptions& options)
         ->type_name("S")
         ->check(CLI::Validator(
             [](std::string& text) {
-                return SeedValue(text) ? std::string()
+                return ReadSeed(text) ? std::string()
                                        : "\"" + text + "\" is not a decimal number from 0 to 18446744073709551615";
             },
             "", "decimal seed"));

@@ -175,7 +175,7 @@ void ShowCostChart(QChart& chart, const TPlanResult& result)
         mark(result.CheapestStopAtMissing, QStringLiteral("günstigster Halt"), Red, 14);
 }
 
-void ClearPlanChart(QChart& chart, const QString& note)
+void ClearPlanChart(QChart& chart)
 {
-    Reset(chart, note);
+    Reset(chart, QString());
 }

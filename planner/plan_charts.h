@@ -7,15 +7,12 @@
 // number of pictures still missing when buying stops), with the cheapest
 // stop marked in red and the stop point used in navy; without prices it
 // shows the expected packets instead. Each show replaces whatever the chart
-// held; `ClearPlanChart` leaves an empty chart with a note as its title.
+// held; `ClearPlanChart` leaves an empty chart.
 #pragma once
 
 #include "core/planning/plan.h"
-
-#include <QString>
-
 class QChart;
 
 void ShowDoneChart(QChart& chart, const TPlanResult& result);
 void ShowCostChart(QChart& chart, const TPlanResult& result);
-void ClearPlanChart(QChart& chart, const QString& note);
+void ClearPlanChart(QChart& chart);

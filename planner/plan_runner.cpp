@@ -47,9 +47,8 @@ TPlanRunner::~TPlanRunner()
 void TPlanRunner::Start(TWork work)
 {
     Cancel();
-    const std::uint64_t id = NextId_++;
     auto control = std::make_shared<TJobControl>();
-    QThread* thread = QThread::create([this, id, control, work = std::move(work)] {
+    QThread* thread = QThread::create([this, control, work = std::move(work)] {
         TOutcome outcome;
         QString error;
         bool failed = false;
@@ -62,13 +61,12 @@ void TPlanRunner::Start(TWork work)
         // The runner waits for this thread before it goes, so it is still
         // there to take the call.
         QMetaObject::invokeMethod(
-            this, [this, id, outcome, error, failed] { Deliver(id, outcome, error, failed); },
+            this, [this, control, outcome, error, failed] { Deliver(control, outcome, error, failed); },
             Qt::QueuedConnection);
     });
     connect(thread, &QThread::finished, this, [this, thread] { Forget(thread); });
-    Jobs_.push_back({id, control, thread});
+    Jobs_.push_back({control, thread});
     Current_ = control;
-    CurrentId_ = id;
     thread->start(QThread::LowPriority);
     ProgressTimer_.start();
 }
@@ -78,17 +76,17 @@ void TPlanRunner::Cancel()
     if (Current_)
         Current_->RequestCancel();
     Current_.reset();
-    CurrentId_ = 0;
     ProgressTimer_.stop();
 }
 
-void TPlanRunner::Deliver(std::uint64_t id, TOutcome outcome, const QString& error, bool failed)
+void TPlanRunner::Deliver(const std::shared_ptr<TJobControl>& control, TOutcome outcome,
+                          const QString& error, bool failed)
 {
-    if (id != CurrentId_ || !Current_)
+    // A superseded or cancelled computation is no longer the current one.
+    if (control != Current_)
         return;
     const bool cancelled = Current_->CancelRequested();
     Current_.reset();
-    CurrentId_ = 0;
     ProgressTimer_.stop();
     if (cancelled)
         return;

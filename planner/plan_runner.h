@@ -68,17 +68,15 @@ signals:
 
 private:
     struct TJob {
-        std::uint64_t Id = 0;
         std::shared_ptr<TJobControl> Control;
         QThread* Thread = nullptr;
     };
 
-    void Deliver(std::uint64_t id, TOutcome outcome, const QString& error, bool failed);
+    void Deliver(const std::shared_ptr<TJobControl>& control, TOutcome outcome,
+                 const QString& error, bool failed);
     void Forget(QThread* thread);
 
     std::vector<TJob> Jobs_;
     std::shared_ptr<TJobControl> Current_;
-    std::uint64_t CurrentId_ = 0;
-    std::uint64_t NextId_ = 1;
     QTimer ProgressTimer_;
 };

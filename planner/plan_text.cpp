@@ -6,9 +6,6 @@
 
 namespace {
 
-// Half-width of a 95 % interval in standard errors.
-constexpr double Interval95 = 1.96;
-
 std::string Packets(double value)
 {
     // Whole packets read as such; a group's packets shared out do not.
@@ -22,13 +19,7 @@ std::string Euro(double value)
 
 std::string Percent(double probability)
 {
-    const double percent = probability * 100;
-    const std::string text = DecimalText(percent, 2);
-    if (probability > 0 && text == "0,00")
-        return "unter 0,01 %";
-    if (probability < 1 && text == "100,00")
-        return "über 99,99 %";
-    return text + " %";
+    return PercentText(probability, 1 - probability);
 }
 
 std::string WholePercent(double probability)
@@ -41,7 +32,7 @@ std::string Plusminus(const TPlanMean& mean, int decimals)
 {
     if (mean.StandardError == 0)
         return "";
-    return " (± " + DecimalText(Interval95 * mean.StandardError, decimals) + ")";
+    return " (± " + DecimalText(mean.Interval95(), decimals) + ")";
 }
 
 // "1 Bild", "12 Bilder"
@@ -64,22 +55,6 @@ std::string Number(double value)
 }
 
 } // namespace
-
-std::string DecimalText(double value, int decimals)
-{
-    const double scale = std::pow(10.0, decimals);
-    double rounded = std::round(std::abs(value) * scale) / scale;
-    if (value < 0 && rounded != 0)
-        rounded = -rounded;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, rounded);
-    std::string result = text;
-    for (char& ch : result) {
-        if (ch == '.')
-            ch = ',';
-    }
-    return result;
-}
 
 std::vector<std::string> ResultLines(const TPlanOutcome& outcome)
 {

@@ -3,8 +3,8 @@
 #include "core/errors.h"
 #include "core/fields/read_field.h"
 #include "core/planning/read_decimal.h"
+#include "core/planning/read_seed.h"
 
-#include <charconv>
 #include <optional>
 #include <string_view>
 
@@ -76,16 +76,6 @@ private:
     std::vector<TEntryProblem>& Problems_;
 };
 
-std::optional<std::uint64_t> ReadSeed(std::string_view text)
-{
-    text = Trimmed(text);
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 TEntryField FieldOf(TPlanField field)
 {
     switch (field) {
@@ -146,7 +136,7 @@ TReadEntries ReadEntries(const TEntryTexts& texts)
         input.OrderCap = reader.Whole(Cap, texts.Cap);
 
     input.Runs = reader.Whole(Runs, texts.Runs).value_or(1);
-    if (const auto seed = ReadSeed(texts.Seed))
+    if (const auto seed = ReadSeed(Trimmed(texts.Seed)))
         input.Seed = *seed;
     else
         reader.Problem(Seed, "Der Startwert ist eine ganze Zahl von 0 bis 18446744073709551615");

@@ -7,8 +7,9 @@
 // window's fields (`ReadField`), money and factors as decimals with a comma
 // or a point (a trailing "€" is allowed), the seed as a decimal number from
 // 0 to 18446744073709551615. Once every text reads, the planning library's
-// own checks (`ValidatePlanInput`) judge the values, so the window and the
-// companion accept exactly the same inputs.
+// own checks (`ValidatePlanInput`) judge the values, so the window accepts
+// the values that the companion accepts (and blanks around a text, and a
+// trailing "€", besides).
 //
 // Empty texts mean "not given" where the plan allows it: a price, the fee,
 // the budget, the publisher's cap (then the whole album). Every other empty

@@ -76,7 +76,6 @@ TPlannerWindow::TPlannerWindow(QWidget* parent) : QWidget(parent)
 {
     setupUi(this);
 
-    RareTable->setRowCount(0);
     RareTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     for (QLabel* label : {AlbumProblems, FriendsProblems, RareProblems, MoneyProblems,
                           OrderProblems, SimulationProblems}) {
@@ -85,8 +84,8 @@ TPlannerWindow::TPlannerWindow(QWidget* parent) : QWidget(parent)
     }
     Progress->hide();
     CancelButton->hide();
-    ClearPlanChart(*DoneChart->chart(), QString());
-    ClearPlanChart(*CostChart->chart(), QString());
+    ClearPlanChart(*DoneChart->chart());
+    ClearPlanChart(*CostChart->chart());
     for (QChartView* view : {DoneChart, CostChart})
         view->setRenderHint(QPainter::Antialiasing);
 
@@ -190,7 +189,6 @@ void TPlannerWindow::UpdateNow()
                 return;
             }
             const TPlanInput input = entries.Input;
-            Cancelled_ = false;
             SetComputing(true, NeedsSimulation(input));
             Runner_.Start(
                 [input](TJobControl& control) { return ComputeOutcome(input, control); });
@@ -270,9 +268,9 @@ void TPlannerWindow::ShowOutcome(TPlanRunner::TOutcome outcome)
             StatusLabel->clear();
             for (QPushButton* button : {CopyButton, CsvButton, PngButton})
                 button->setEnabled(true);
+            emit AnswerShown();
         },
         [this](const QString& message) { ShowFailure(message); });
-    emit AnswerShown();
 }
 
 void TPlannerWindow::ShowFailure(const QString& message)
@@ -291,7 +289,6 @@ void TPlannerWindow::CancelOrRestart()
 {
     if (Runner_.Running()) {
         Runner_.Cancel();
-        Cancelled_ = true;
         Withdraw(QStringLiteral("Abgebrochen. „Berechnen“ rechnet neu."));
         CancelButton->setText(QStringLiteral("Berechnen"));
         CancelButton->show();
@@ -306,8 +303,8 @@ void TPlannerWindow::Withdraw(const QString& reason)
     SetComputing(false, false);
     ResultText->setPlainText(reason);
     StatusLabel->clear();
-    ClearPlanChart(*DoneChart->chart(), QString());
-    ClearPlanChart(*CostChart->chart(), QString());
+    ClearPlanChart(*DoneChart->chart());
+    ClearPlanChart(*CostChart->chart());
     for (QPushButton* button : {CopyButton, CsvButton, PngButton})
         button->setEnabled(false);
 }

@@ -88,5 +88,4 @@ private:
     TPlanRunner Runner_;
     QTimer Debounce_;
     std::shared_ptr<const TPlanOutcome> Outcome_;
-    bool Cancelled_ = false;
 };

@@ -139,6 +139,10 @@ struct TPlanQuantile {
 struct TPlanMean {
     double Mean = 0;
     double StandardError = 0;
+
+    // The ± of a simulated mean: half the width of its 95 % confidence
+    // interval, 1.96 standard errors.
+    double Interval95() const { return 1.959963984540054 * StandardError; }
 };
 
 // Expectations when buying stops at `StopAtMissing` missing.

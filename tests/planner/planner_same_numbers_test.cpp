@@ -240,9 +240,6 @@ TEST_F(Planner, AgreesWithTheCompanionsPlan)
                 "--format", "json"});
     ASSERT_TRUE(plan.waitForFinished(120000));
     const QByteArray output = plan.readAllStandardOutput();
-    if (plan.exitCode() == 2 && output.isEmpty())
-        GTEST_SKIP() << "the companion has no plan command: "
-                     << plan.readAllStandardError().toStdString();
     ASSERT_EQ(plan.exitCode(), 0) << plan.readAllStandardError().toStdString();
     const QJsonObject json = QJsonDocument::fromJson(output).object();
     ASSERT_FALSE(json.isEmpty()) << output.toStdString();

@@ -1,4 +1,4 @@
-#include "cli/decimal_text.h"
+#include "presentation/decimal_text.h"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-// Numbers in the German texts of the command-line companion.
+// Numbers in the German texts of the companion and the planner.
 //
 // Decimals are written with a decimal comma and without thousands
 // separators, rounded with exact halves away from zero like the report's
