@@ -1,5 +1,6 @@
 #include "presentation/decimal_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -8,9 +9,14 @@ std::string DecimalText(double value, int decimals)
     double scale = 1;
     for (int i = 0; i < decimals; ++i)
         scale *= 10;
-    // std::round rounds halves away from zero.
+    // std::round rounds halves away from zero. The whole number that results
+    // is written with all its digits, also beyond what a 64-bit integer
+    // holds (a price typed with 25 digits).
     const double scaled = std::round(std::fabs(value) * scale);
-    std::string digits = std::to_string(static_cast<unsigned long long>(scaled));
+    char buffer[400];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, scaled, std::chars_format::fixed, 0);
+    std::string digits(buffer, written.ptr);
     const auto fraction = static_cast<std::size_t>(decimals);
     if (digits.size() <= fraction)
         digits.insert(0, fraction + 1 - digits.size(), '0');

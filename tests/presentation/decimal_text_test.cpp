@@ -22,6 +22,7 @@ TEST(DecimalText, CommaAndHalvesAwayFromZero)
         {0.004, 2, "0,00"},
         {29940.874, 2, "29940,87"},
         {1234567.891, 1, "1234567,9"},  // no thousands separator
+        {0x1p70, 2, "1180591620717411303424,00"},  // beyond 64-bit integers
     };
     for (const auto& [value, decimals, text] : cases)
         EXPECT_EQ(DecimalText(value, decimals), text) << value;
