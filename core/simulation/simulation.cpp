@@ -6,10 +6,6 @@
 
 #include <string>
 
-namespace {
-constexpr std::int32_t ProgressInterval = 1000;
-}
-
 void CheckPacketSize(const TSimulationInput& input)
 {
     if (input.AlbumSize >= 1 && input.PacketSize <= 0)

@@ -1,8 +1,8 @@
 // The bookkeeping that every way of running the simulation shares: sizing
-// storage with the program's own "Out of memory", and counting a finished
-// run into the result under the mode rule (a tally must grow strictly past
-// the highest one to take the mode, so ties stay with the packet count that
-// got there first in the order of runs).
+// storage with the program's own "Out of memory", the progress interval,
+// and counting a finished run into the result under the mode rule (a tally
+// must grow strictly past the highest one to take the mode, so ties stay
+// with the packet count that got there first in the order of runs).
 #pragma once
 
 #include "core/errors.h"
@@ -24,6 +24,9 @@ void ResizeOrFail(Vector& vector, std::size_t size)
         throw EOutOfMemory();
     }
 }
+
+// Runs between two progress steps.
+constexpr std::int32_t ProgressInterval = 1000;
 
 // Counts a finished run; grows the histogram for a run longer than it holds.
 inline void Tally(TSimulationResult& result, std::int32_t packetCount)

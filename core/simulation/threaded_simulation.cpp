@@ -15,13 +15,16 @@
 
 namespace {
 
-constexpr std::int32_t ProgressInterval = 1000;
 // Skipping an output costs about this share of simulating with it.
 constexpr double SkipCost = 0.15;
 // Fewer draws than this per thread are not worth a thread.
 constexpr double MinDrawsPerThread = 1 << 22;
 // The stamps of all threads' albums together stay below this.
 constexpr double MaxAlbumBytes = 1 << 30;
+// The run records of the further threads stay below this.
+constexpr double MaxRecordBytes = 1 << 30;
+// A recorded run: its packet count and where it ends.
+constexpr double RunRecordBytes = sizeof(std::int32_t) + sizeof(std::uint64_t);
 
 // Values appended by one thread and read by others up to a count that the
 // writer publishes afterwards. Chunks never move once written.
@@ -213,25 +216,8 @@ private:
     std::uint64_t End_ = 0;
 };
 
-std::vector<std::uint64_t> SpreadStarts(const TSimulationInput& input, int threads)
-{
-    const double draws = ExpectedDraws(input);
-    threads = std::min<int>(threads, static_cast<int>(std::max(1.0, draws / MinDrawsPerThread)));
-    // Every thread has an album of its own.
-    const double albumBytes = 4.0 * input.AlbumSize;
-    threads = std::min<int>(threads, static_cast<int>(std::max(1.0, MaxAlbumBytes / albumBytes)));
-    // Thread k first skips its start, then simulates up to the next start:
-    // equal shares when start k is draws * (1 - a^k) / (1 - a^threads).
-    const double a = 1.0 - SkipCost;
-    std::vector<std::uint64_t> starts;
-    for (int k = 1; k < threads; ++k)
-        starts.push_back(static_cast<std::uint64_t>(draws * (1.0 - std::pow(a, k))
-                                                    / (1.0 - std::pow(a, threads))));
-    return starts;
-}
-
-} // namespace
-
+// The expected number of draws of a computation, roughly; for splitting
+// the work.
 double ExpectedDraws(const TSimulationInput& input)
 {
     if (input.AlbumSize <= 0 || input.PacketSize <= 0 || input.RunCount <= 0)
@@ -243,6 +229,33 @@ double ExpectedDraws(const TSimulationInput& input)
     const double packets = p >= n ? 1.0 : std::max(1.0, (std::log(n) + 0.5772) / -std::log1p(-p / n));
     const double perPacket = n * (std::log(n + 0.5) - std::log(n - p + 0.5));
     return packets * perPacket * input.RunCount;
+}
+
+} // namespace
+
+std::vector<std::uint64_t> SpreadStarts(const TSimulationInput& input, int threads)
+{
+    const double draws = ExpectedDraws(input);
+    threads = std::min<int>(threads, static_cast<int>(std::max(1.0, draws / MinDrawsPerThread)));
+    // Every thread has an album of its own.
+    const double albumBytes = 4.0 * input.AlbumSize;
+    threads = std::min<int>(threads, static_cast<int>(std::max(1.0, MaxAlbumBytes / albumBytes)));
+    // Thread k first skips its start, then simulates up to the next start:
+    // equal shares when start k is draws * (1 - a^k) / (1 - a^threads).
+    const double a = 1.0 - SkipCost;
+    const auto share = [a](int k, int all) {
+        return (1.0 - std::pow(a, k)) / (1.0 - std::pow(a, all));
+    };
+    // The threads after the first keep a record of every run they simulate
+    // until the runs meet: about the runs after the first start.
+    while (threads > 1
+           && RunRecordBytes * static_cast<double>(input.RunCount) * (1.0 - share(1, threads))
+                  > MaxRecordBytes)
+        --threads;
+    std::vector<std::uint64_t> starts;
+    for (int k = 1; k < threads; ++k)
+        starts.push_back(static_cast<std::uint64_t>(draws * share(k, threads)));
+    return starts;
 }
 
 TSimulationResult RunSimulationThreaded(const TSimulationInput& input,
@@ -258,7 +271,7 @@ TSimulationResult RunSimulationThreaded(const TSimulationInput& input,
         return RunSimulation(input, progress, random, limits);
     }
 
-    // The checks and the storage in the order of one thread.
+    // The checks of one thread.
     TSimulationResult result = EmptyResultFor(input);
     CheckPacketSizeOfRuns(input);
     if (input.RunCount == 0)

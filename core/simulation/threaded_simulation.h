@@ -40,6 +40,8 @@ TSimulationResult RunSimulationThreaded(const TSimulationInput& input,
                                         const TThreadPlan& plan,
                                         const TSimulationLimits& limits = {});
 
-// The expected number of draws of a computation, roughly; for splitting
-// the work.
-double ExpectedDraws(const TSimulationInput& input);
+// The start positions that `RunSimulationThreaded` takes for `threads`
+// threads when it is given none: fewer threads, down to one (no start),
+// when a thread would get too little work or when the threads' albums or
+// their records of runs would take more than a GiB.
+std::vector<std::uint64_t> SpreadStarts(const TSimulationInput& input, int threads);

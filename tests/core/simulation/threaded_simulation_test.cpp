@@ -116,6 +116,30 @@ TEST(ThreadedSimulation, SameAsOneThreadWithSpreadStarts)
     }
 }
 
+// Threads are spread only where each gets work and their memory stays
+// bounded: the further threads' records of runs grow with the run count.
+TEST(ThreadedSimulation, SpreadsThreadsOnlyWhereTheyPayAndFit)
+{
+    struct TCase {
+        TSimulationInput Input;
+        int Threads;
+        std::size_t Starts;
+    };
+    const std::vector<TCase> cases = {
+        {{980, 7, 10000}, 2, 1},          // about 73 million draws
+        {{980, 7, 10000}, 4, 3},
+        {{980, 7, 100}, 2, 0},            // too little work for a second thread
+        {{980, 7, 10000}, 1, 0},
+        {{98, 7, 2147483647}, 2, 0},      // the records would take about 11 GiB
+        {{98, 7, 100000000}, 2, 1},       // about 0.5 GiB of records
+        {{300000000, 1, 10}, 2, 0},       // two albums would take more than a GiB
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(Name(c.Input, 0) + ", " + std::to_string(c.Threads) + " threads");
+        EXPECT_EQ(SpreadStarts(c.Input, c.Threads).size(), c.Starts);
+    }
+}
+
 // The same errors as one thread: refused inputs, and a run beyond the
 // packet limit, whether it falls to the calling thread or to a later one.
 TEST(ThreadedSimulation, SameErrorsAsOneThread)
