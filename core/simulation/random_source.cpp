@@ -20,19 +20,9 @@ inline std::uint32_t Twist(std::uint32_t current, std::uint32_t next, std::uint3
 }
 
 // The block loops are written without data-dependent branches so that the
-// compiler vectorises them.
-SAMMELBILDER_CLONES
-void TwistBlock(std::uint32_t* __restrict words)
-{
-    for (std::uint32_t i = 0; i < N - M; ++i)
-        words[i] = Twist(words[i], words[i + 1], words[i + M]);
-    for (std::uint32_t i = N - M; i < N - 1; ++i)
-        words[i] = Twist(words[i], words[i + 1], words[i + M - N]);
-    words[N - 1] = Twist(words[N - 1], words[0], words[M - 1]);
-}
-
-SAMMELBILDER_CLONES
-void GenerateAndTemper(std::uint32_t* __restrict words, std::uint32_t* __restrict out)
+// compiler vectorises them. The twist is inlined into each clone, so that
+// it is vectorised for that clone's processor.
+[[gnu::always_inline]] inline void TwistWords(std::uint32_t* __restrict words)
 {
     // words[i + M] is read before it is rewritten in the first loop; in the
     // second, words[i + M - N] lies N - M = 227 words back, further than any
@@ -42,7 +32,20 @@ void GenerateAndTemper(std::uint32_t* __restrict words, std::uint32_t* __restric
     for (std::uint32_t i = N - M; i < N - 1; ++i)
         words[i] = Twist(words[i], words[i + 1], words[i + M - N]);
     words[N - 1] = Twist(words[N - 1], words[0], words[M - 1]);
+}
 
+SAMMELBILDER_CLONES
+void TwistBlock(std::uint32_t* __restrict words)
+{
+    TwistWords(words);
+}
+
+// The twist and the tempering in one call, so that the tempering finds the
+// new words still at hand.
+SAMMELBILDER_CLONES
+void GenerateAndTemper(std::uint32_t* __restrict words, std::uint32_t* __restrict out)
+{
+    TwistWords(words);
     for (std::uint32_t i = 0; i < N; ++i) {
         std::uint32_t y = words[i];
         y ^= y >> 11;
