@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -47,6 +48,21 @@ class EOutOfMemory : public Exception {
 public:
     EOutOfMemory() : Exception("Out of memory") {}
 };
+
+// Runs `computation`; storage that it cannot have (the runtime's
+// bad_alloc, or a size beyond what a container can hold) is the program's
+// own "Out of memory".
+template <typename Computation>
+auto WithMemoryErrors(Computation&& computation)
+{
+    try {
+        return computation();
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    } catch (const std::length_error&) {
+        throw EOutOfMemory();
+    }
+}
 
 // 0 / 0 in floating point: an error, never a not-a-number result.
 class EInvalidOp : public Exception {

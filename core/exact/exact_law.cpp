@@ -438,18 +438,6 @@ TPacketLaw PacketLaw(const TExactInput& input, const TExactControl& control)
     }
 }
 
-template <typename Computation>
-auto WithMemoryErrors(Computation&& computation)
-{
-    try {
-        return computation();
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
-    } catch (const std::length_error&) {
-        throw EOutOfMemory();
-    }
-}
-
 } // namespace
 
 TExactLaw::TExactLaw(std::vector<double> probability, std::vector<double> survival)

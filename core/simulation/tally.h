@@ -10,19 +10,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <new>
-#include <stdexcept>
 
 template <typename Vector>
 void ResizeOrFail(Vector& vector, std::size_t size)
 {
-    try {
-        vector.resize(size);
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
-    } catch (const std::length_error&) {
-        throw EOutOfMemory();
-    }
+    WithMemoryErrors([&] { vector.resize(size); });
 }
 
 // Runs between two progress steps.
