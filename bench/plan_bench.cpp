@@ -82,7 +82,9 @@ void BM_SimulateSameDraws(benchmark::State& state)
     for (auto _ : state) {
         TRandomSource source([] { return 5489u; });
         const TSimulationResult result = RunSimulation({Album, Packet, runs}, nullptr, source);
-        draws = static_cast<double>(result.TotalPackets) * Packet;
+        benchmark::DoNotOptimize(result);
+        // Every draw, those that repeat a picture of the packet included.
+        draws = static_cast<double>(source.Position());
     }
     SetDrawCounters(state, draws);
 }
