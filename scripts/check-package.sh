@@ -17,12 +17,8 @@ fi
 deb=$(ls build/release/sammelbilder_*.deb)
 echo "Checking $deb"
 
-programs=(sammelbilder sammelbilder-cli)
-windows=(sammelbilder)
-if [ -f planner/CMakeLists.txt ]; then
-    programs+=(sammelbilder-planer)
-    windows+=(sammelbilder-planer)
-fi
+programs=(sammelbilder sammelbilder-planer sammelbilder-cli)
+windows=(sammelbilder sammelbilder-planer)
 
 contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
 expected=()

@@ -8,13 +8,13 @@ packages=(
     # tool chain
     g++ cmake ninja-build
     # the window: Qt 6 Widgets, Charts, the desktop platform plug-ins, a font
-    qt6-base-dev qt6-charts-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
+    qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
     # the command-line companion
     libcli11-dev nlohmann-json3-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     # the Debian package and its checks
-    dpkg-dev desktop-file-utils librsvg2-bin libxml2-utils
+    dpkg-dev file desktop-file-utils librsvg2-bin
 )
 windows_packages=(
     # MinGW-w64 with POSIX threads, GoogleTest's sources, wine to run the tests

@@ -5,6 +5,7 @@
 #ifdef _WIN32
 
 #include "cli/cli_runner.h"
+#include "tests/support/cli_in_process.h"
 
 #include "tests/support/worked_example.h"
 
@@ -15,13 +16,12 @@
 #include <atomic>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct TOutcome {
+struct TProcessOutcome {
     DWORD Status = 0xFFFFFFFF;
     std::string Out;
     std::string Err;
@@ -66,7 +66,7 @@ std::string TakeFile(const std::wstring& path)
 
 // Runs the program with `arguments` (UTF-8, each quoted on the command line);
 // standard output and standard error go to files, standard input is NUL.
-TOutcome RunProgram(const std::vector<std::string>& arguments)
+TProcessOutcome RunProgram(const std::vector<std::string>& arguments)
 {
     std::wstring commandLine = L"\"" + Widen(SAMMELBILDER_CLI_PATH) + L"\"";
     for (const std::string& argument : arguments)
@@ -87,7 +87,7 @@ TOutcome RunProgram(const std::vector<std::string>& arguments)
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
-    TOutcome outcome;
+    TProcessOutcome outcome;
     if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
                        nullptr, nullptr, &startup, &process)) {
         WaitForSingleObject(process.hProcess, INFINITE);
@@ -104,22 +104,9 @@ TOutcome RunProgram(const std::vector<std::string>& arguments)
     return outcome;
 }
 
-// The same arguments run in-process: the platform-independent text.
-TOutcome RunInProcess(const std::vector<std::string>& arguments)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const TCliContext context{out, err, false, [] { return 0u; }};
-    TOutcome outcome;
-    outcome.Status = static_cast<DWORD>(RunCli(arguments, context));
-    outcome.Out = out.str();
-    outcome.Err = err.str();
-    return outcome;
-}
-
 TEST(WindowsProcess, WorkedExampleIsUtf8WithNewlines)
 {
-    const TOutcome outcome = RunProgram({"simulate", "--seed", std::to_string(WorkedExampleSeed),
+    const TProcessOutcome outcome = RunProgram({"simulate", "--seed", std::to_string(WorkedExampleSeed),
                                          "--album", "5", "--packet", "2", "--runs", "12"});
     std::string expected;
     for (const std::string& line : WorkedExampleReport)
@@ -147,9 +134,9 @@ TEST(WindowsProcess, FilesGetTheBytesOfTheInProcessRun)
         for (const std::string& argument : arguments)
             name += " " + argument;
         SCOPED_TRACE("sammelbilder-cli" + name);
-        const TOutcome expected = RunInProcess(arguments);
-        const TOutcome outcome = RunProgram(arguments);
-        EXPECT_EQ(outcome.Status, expected.Status);
+        const TOutcome expected = RunCliWith(arguments);
+        const TProcessOutcome outcome = RunProgram(arguments);
+        EXPECT_EQ(outcome.Status, static_cast<DWORD>(expected.Status));
         EXPECT_EQ(outcome.Out, expected.Out);
         EXPECT_EQ(outcome.Err, expected.Err);
     }
@@ -159,7 +146,7 @@ TEST(WindowsProcess, ArgumentsBeyondAsciiComeBackIntact)
 {
     // Taken from the ANSI code page instead of the wide command line, the
     // umlaut would come back as "?" or as a single byte that is no UTF-8.
-    const TOutcome outcome = RunProgram({"exact", "--album", "T\xC3\xBCte"});
+    const TProcessOutcome outcome = RunProgram({"exact", "--album", "T\xC3\xBCte"});
     EXPECT_EQ(outcome.Status, 1u);
     EXPECT_EQ(outcome.Out, "");
     EXPECT_EQ(outcome.Err, "\"T\xC3\xBCte\" is an invalid integer.\n");
