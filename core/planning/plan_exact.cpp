@@ -17,18 +17,19 @@
 // when the mass lands at or below S, until less than 1e-15 is on its way.
 #include "core/planning/plan_engines.h"
 
+#include "core/exact/exact_law.h"
+#include "core/exact/hypergeometric.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 namespace {
 
-// Row entries and carried masses below this are dropped.
+// Carried masses below this are dropped.
 constexpr double Negligible = 1e-30;
 // The forward law stops when less than this is still on its way.
 constexpr double Unfinished = 1e-15;
-// Rows kept at once may not pass 1 GiB.
-constexpr std::size_t MaxRowEntries = std::size_t{1} << 27;
 constexpr int CheckEvery = 256;
 
 // P(j | m) for j = First .. First + size - 1, normalised to sum 1.
@@ -46,43 +47,10 @@ struct TRow {
     }
 };
 
-TRow HypergeometricRow(std::int64_t album, std::int64_t packet, std::int64_t missing)
+TRow RowOfMissing(std::int64_t album, std::int64_t packet, std::int64_t missing)
 {
-    const std::int64_t low = std::max<std::int64_t>(0, packet - (album - missing));
-    const std::int64_t high = std::min(missing, packet);
-    // Term(j + 1) / Term(j).
-    const auto ratio = [&](std::int64_t j) {
-        return (static_cast<double>(missing - j) * static_cast<double>(packet - j))
-               / (static_cast<double>(j + 1) * static_cast<double>(album - missing - packet + j + 1));
-    };
-    std::int64_t mode = (packet + 1) * (missing + 1) / (album + 2);
-    mode = std::clamp(mode, low, high);
-
-    std::vector<double> up{1.0};
-    double term = 1;
-    for (std::int64_t j = mode; j < high; ++j) {
-        term *= ratio(j);
-        if (term < Negligible)
-            break;
-        up.push_back(term);
-    }
-    std::vector<double> down;
-    term = 1;
-    for (std::int64_t j = mode; j > low; --j) {
-        term /= ratio(j - 1);
-        if (term < Negligible)
-            break;
-        down.push_back(term);
-    }
     TRow row;
-    row.First = mode - static_cast<std::int64_t>(down.size());
-    row.Probability.assign(down.rbegin(), down.rend());
-    row.Probability.insert(row.Probability.end(), up.begin(), up.end());
-    double total = 0;
-    for (const double p : row.Probability)
-        total += p;
-    for (double& p : row.Probability)
-        p /= total;
+    row.First = HypergeometricRow(album, packet, album - missing, row.Probability);
     for (std::size_t k = 0; k < row.Probability.size(); ++k) {
         if (row.First + static_cast<std::int64_t>(k) >= 1)
             row.Leave += row.Probability[k];
@@ -105,12 +73,16 @@ TEngineOutput ExactPlan(const TPlanInput& input, const TPlanControl& control)
     const std::int64_t start = album - input.Owned;  // missing before the first packet
     const std::int32_t cap = EffectiveCap(input);
 
+    // All rows are kept at once; they may not take more than the exact
+    // law's storage.
+    std::size_t bytes = static_cast<std::size_t>(start + 1) * sizeof(TRow);
+    if (bytes > DefaultExactMemoryBudget)
+        throw EOutOfMemory();
     std::vector<TRow> rows(static_cast<std::size_t>(start + 1));
-    std::size_t entries = 0;
     for (std::int64_t m = 1; m <= start; ++m) {
-        rows[static_cast<std::size_t>(m)] = HypergeometricRow(album, packet, m);
-        entries += rows[static_cast<std::size_t>(m)].Probability.size();
-        if (entries > MaxRowEntries)
+        rows[static_cast<std::size_t>(m)] = RowOfMissing(album, packet, m);
+        bytes += rows[static_cast<std::size_t>(m)].Probability.size() * sizeof(double);
+        if (bytes > DefaultExactMemoryBudget)
             throw EOutOfMemory();
         if (m % (CheckEvery * 16) == 0)
             CheckCancel(control);
