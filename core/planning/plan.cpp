@@ -68,7 +68,7 @@ std::vector<TPlanFieldError> ValidatePlanInput(const TPlanInput& input)
         add(TPlanField::StopAtMissing,
             "Es können höchstens " + Text(cap) + " Bilder nachbestellt werden");
 
-    const bool hasPrice = input.PacketPrice || input.OrderPrice || input.OrderFee;
+    const bool hasPrice = HasPrices(input);
     if (!IsMoney(input.PacketPrice))
         add(TPlanField::PacketPrice, "Der Preis einer Tüte muss 0 oder mehr sein");
     else if (input.OrderMode == TOrderMode::Cheapest && !hasPrice)
@@ -107,6 +107,11 @@ std::int32_t ChooseStop(const TPlanInput& input, const std::vector<TPlanStopPoin
     case TOrderMode::Cheapest:
         break;
     }
+    return CheapestStop(stopPoints);
+}
+
+std::int32_t CheapestStop(const std::vector<TPlanStopPoint>& stopPoints)
+{
     // On a tie, within rounding, the smaller stop point: fewer pictures
     // left to the publisher.
     std::size_t best = 0;
@@ -193,12 +198,8 @@ struct TDistribution {
                 continue;
             const double probability = std::min(1.0, sum / Total);
             const bool last = i + 1 == Values.size();
-            if (points.empty() || last || probability - points.back().Probability >= ChartStep) {
-                if (!points.empty() && points.back().Value == Values[i].Value)
-                    points.back().Probability = probability;
-                else
-                    points.push_back({Values[i].Value, probability});
-            }
+            if (points.empty() || last || probability - points.back().Probability >= ChartStep)
+                points.push_back({Values[i].Value, probability});
         }
         return points;
     }
@@ -263,9 +264,7 @@ TPlanResult FinishPlan(const TPlanInput& input, TEngineOutput engine)
         result.CostWithoutOrdering = engine.StopPoints.front().Cost;
         if (input.Budget)
             result.BudgetProbability = costLaw.AtMost(*input.Budget * (1 + 1e-12) + 1e-12);
-        TPlanInput cheapest = input;
-        cheapest.OrderMode = TOrderMode::Cheapest;
-        result.CheapestStopAtMissing = ChooseStop(cheapest, engine.StopPoints);
+        result.CheapestStopAtMissing = CheapestStop(engine.StopPoints);
         result.CheapestSaving =
             result.CostWithoutOrdering.Mean
             - engine.StopPoints[static_cast<std::size_t>(result.CheapestStopAtMissing)].Cost.Mean;

@@ -25,9 +25,9 @@
 // Two engines give one result type. One collector with pictures of equal
 // odds has an exact law (the Markov chain over the number missing): every
 // standard error is 0. Otherwise a Monte Carlo simulation runs `Runs` runs
-// with its own generator seeded by `Seed`: the runs are cut into fixed
-// chunks with a generator of their own each, so the result is identical
-// for a given seed whatever the number of threads. Every stop point is
+// with its own generator seeded by `Seed`: every run has a generator of its
+// own and the runs are tallied in fixed chunks merged in order, so the
+// result is identical for a given seed whatever the number of threads. Every stop point is
 // evaluated on the same runs.
 #pragma once
 

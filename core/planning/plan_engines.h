@@ -33,6 +33,8 @@ std::int32_t EffectiveCap(const TPlanInput& input);
 bool HasPrices(const TPlanInput& input);
 // The stop point used, given the expectations of every stop point.
 std::int32_t ChooseStop(const TPlanInput& input, const std::vector<TPlanStopPoint>& stopPoints);
+// The stop point with the lowest expected cost.
+std::int32_t CheapestStop(const std::vector<TPlanStopPoint>& stopPoints);
 // The cost of the group for one outcome, per collector.
 double OutcomeCost(const TPlanInput& input, std::int64_t groupPackets, std::int64_t missingCopies);
 // Whether the exact law applies: one collector, pictures of equal odds.
