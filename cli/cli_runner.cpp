@@ -1,5 +1,6 @@
 #include "cli/cli_runner.h"
 
+#include "cli/command_options.h"
 #include "core/errors.h"
 #include "cli/exact_command.h"
 #include "core/exact/exact_law.h"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <map>
 #include <new>
 #include <ostream>
 
@@ -22,12 +22,6 @@
 namespace {
 
 constexpr const char* ProgramName = "sammelbilder-cli";
-
-const std::map<std::string, TOutputFormat> Formats = {
-    {"text", TOutputFormat::Text},
-    {"csv", TOutputFormat::Csv},
-    {"json", TOutputFormat::Json},
-};
 
 // A seed is a plain decimal number of 32 bits: no sign, no blanks, no base
 // prefix, so that the same text always means the same seed.
@@ -219,21 +213,13 @@ int Deliver(const TCliContext& context, Command&& command)
     return Flushed(context);
 }
 
-void AddFormatOption(CLI::App& command, std::string& format)
-{
-    command.add_option("--format", format, "text (German lines), csv or json")
-        ->type_name("FORMAT")
-        ->check(CLI::IsMember(Formats))
-        ->capture_default_str();
-}
-
-// A number in any form that the window's fields accept; `ReadField` reads it
-// when the command runs, so it gives the fields' errors too.
-void AddFieldOption(CLI::App& command, const std::string& name, std::string& text,
-                    const std::string& help, const std::string& typeName = "N")
-{
-    command.add_option(name, text, help)->type_name(typeName)->capture_default_str();
-}
+// Clears a progress line when the command's computation ends, before its
+// output (or its error) is written.
+template <typename TProgressLine>
+struct TClearOnExit {
+    TProgressLine& Line;
+    ~TClearOnExit() { Line.Clear(); }
+};
 
 } // namespace
 
@@ -302,17 +288,19 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
     CLI::App* planCommand = AddPlanCommand(app, plan);
 
     // Without a subcommand the arguments belong to simulate.
+    const auto commandNamed = [&app](const std::string& name) {
+        const auto named = app.get_subcommands(
+            [&name](const CLI::App* command) { return command->check_name(name); });
+        return named.empty() ? nullptr : named.front();
+    };
     const bool topLevel = !args.empty()
-                          && (args.front() == "simulate" || args.front() == "exact"
-                              || args.front() == "plan"
-                              || args.front() == "-h" || args.front() == "--help"
-                              || args.front() == "--version");
+                          && (commandNamed(args.front()) != nullptr || args.front() == "-h"
+                              || args.front() == "--help" || args.front() == "--version");
     if (!topLevel)
         args.insert(args.begin(), "simulate");
 
-    const auto named = app.get_subcommands(
-        [&args](const CLI::App* command) { return command->check_name(args.front()); });
-    const CLI::App& requested = named.empty() ? app : *named.front();
+    const CLI::App* const named = commandNamed(args.front());
+    const CLI::App& requested = named == nullptr ? app : *named;
     TPairedArguments paired = PairOptionValues(requested, std::move(args));
     if (!paired.Error.empty())
         return UsageError(context, app, requested, paired.Error);
@@ -339,31 +327,24 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
     if (planCommand->parsed())
         return Deliver(context, [&] { return PlanCommand(plan, context.TickSource); });
     if (!exactCommand->parsed()) {
-        simulate.Format = Formats.at(simulateFormat);
+        simulate.Format = FormatNamed(simulateFormat);
         simulate.Seed = seed.empty() ? context.TickSource() : SeedValue(seed);
         TTerminalProgress progress(context.Err);
         TProgressStep step;
         if (context.ErrIsTerminal)
             step = [&progress](std::int32_t runNumber) { progress.Show(runNumber); };
         return Deliver(context, [&] {
-            // The progress line is gone before anything else is written.
-            struct TClearOnExit {
-                TTerminalProgress& Progress;
-                ~TClearOnExit() { Progress.Clear(); }
-            } clear{progress};
+            const TClearOnExit clear{progress};
             return SimulateCommand(simulate, step);
         });
     }
-    exact.Format = Formats.at(exactFormat);
+    exact.Format = FormatNamed(exactFormat);
     TExactProgressLine progress(context);
     TExactControl control;
     if (context.ErrIsTerminal)
         control.Progress = [&progress](const TExactProgress& step) { progress.Show(step); };
     return Deliver(context, [&] {
-        struct TClearOnExit {
-            TExactProgressLine& Progress;
-            ~TClearOnExit() { Progress.Clear(); }
-        } clear{progress};
+        const TClearOnExit clear{progress};
         return ExactCommand(exact, control);
     });
 }

@@ -2,10 +2,11 @@
 // streams, so that tests run it in-process.
 //
 //   sammelbilder-cli [simulate] [--album N] [--packet N] [--runs N]
-//                    [--seed S] [--format text|csv|json]
+//                    [--seed S] [--threads T] [--format text|csv|json]
 //   sammelbilder-cli exact [--album N] [--packet N] [--owned M]
 //                    [--order-last N] [--within T]... [--only-mean]
 //                    [--format text|csv|json]
+//   sammelbilder-cli plan [...]   the collector's questions (plan_command.h)
 //
 // Without a subcommand, simulate runs. Exit status:
 // - 0: the results are on standard output (also for --help and --version);

@@ -1,5 +1,7 @@
 #include "cli/plan_command.h"
 
+#include "cli/command_options.h"
+
 #include "presentation/decimal_text.h"
 #include "core/errors.h"
 #include "core/fields/read_field.h"
@@ -240,18 +242,16 @@ CLI::App* AddPlanCommand(CLI::App& app, TPlanOptions& options)
         "The collector's questions, per collector: packets and money, the cheapest point to "
         "stop buying, friends who swap, rare pictures. Exact for one collector with pictures "
         "of equal odds, a seeded simulation otherwise. Money with a point or a comma.");
-    const auto field = [command](const std::string& name, std::string& text, const std::string& help,
-                                 const std::string& typeName = "N") {
-        command->add_option(name, text, help)->type_name(typeName)->capture_default_str();
-    };
     const auto optionalText = [command](const std::string& name, std::optional<std::string>& text,
                                         const std::string& help, const std::string& typeName) {
         return command->add_option(name, text, help)->type_name(typeName);
     };
-    field("--album", options.Album, "Pictures per album");
-    field("--packet", options.Packet, "Different pictures per packet");
-    field("--owned", options.Owned, "Different pictures each collector already owns", "M");
-    field("--friends", options.Friends, "Collectors who pool their packets and swap", "K");
+    AddFieldOption(*command, "--album", options.Album, "Pictures per album");
+    AddFieldOption(*command, "--packet", options.Packet, "Different pictures per packet");
+    AddFieldOption(*command, "--owned", options.Owned,
+                   "Different pictures each collector already owns", "M");
+    AddFieldOption(*command, "--friends", options.Friends,
+                   "Collectors who pool their packets and swap", "K");
     command->add_option("--rare", options.Rare,
                         "COUNT pictures that turn up FACTOR times as often as the others "
                         "(0 < FACTOR <= 100; repeatable)")
@@ -270,7 +270,8 @@ CLI::App* AddPlanCommand(CLI::App& app, TPlanOptions& options)
     optionalText("--order-fee", options.OrderFee, "Fee for an order of at least one picture", "EUR");
     optionalText("--budget", options.Budget, "Money per collector; prints the chance it suffices",
                  "EUR");
-    field("--runs", options.Runs, "Simulated runs (when the exact law does not apply)", "R");
+    AddFieldOption(*command, "--runs", options.Runs,
+                   "Simulated runs (when the exact law does not apply)", "R");
     command->add_option("--seed", options.Seed,
                         "Seed of the simulation (0 to 18446744073709551615); default: the tick counter")
         ->type_name("S")
@@ -285,10 +286,7 @@ CLI::App* AddPlanCommand(CLI::App& app, TPlanOptions& options)
         ->type_name("T")
         ->check(CLI::Range(0, 1024))
         ->capture_default_str();
-    command->add_option("--format", options.Format, "text (German lines), csv or json")
-        ->type_name("FORMAT")
-        ->check(CLI::IsMember({"text", "csv", "json"}))
-        ->capture_default_str();
+    AddFormatOption(*command, options.Format);
     return command;
 }
 
@@ -298,9 +296,13 @@ std::string PlanCommand(const TPlanOptions& options, const std::function<std::ui
     TPlanControl control;
     control.Threads = options.Threads;
     const TPlanResult result = ComputePlan(input, control);
-    if (options.Format == "csv")
+    switch (FormatNamed(options.Format)) {
+    case TOutputFormat::Csv:
         return Csv(result);
-    if (options.Format == "json")
+    case TOutputFormat::Json:
         return Json(result).dump() + '\n';
+    case TOutputFormat::Text:
+        break;
+    }
     return Text(input, result);
 }
