@@ -7,7 +7,6 @@
 TErrorChoice TMessageBoxPresenter::Present(const TErrorDialog& dialog)
 {
     TErrorBox box(dialog, QApplication::activeWindow());
-    box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     return box.Choice();
 }

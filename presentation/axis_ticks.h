@@ -28,7 +28,6 @@ class QValueAxis;
 struct TAxisTicks {
     double Interval = 1;
     int Decimals = 0;
-    friend bool operator==(const TAxisTicks&, const TAxisTicks&) = default;
 };
 
 // The round ticks for a range `span` wide.

@@ -3,12 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ostream>
-
-void PrintTo(const TAxisTicks& ticks, std::ostream* out)
-{
-    *out << "every " << ticks.Interval << " with " << ticks.Decimals << " decimals";
-}
 
 namespace {
 
