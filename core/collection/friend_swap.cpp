@@ -1,0 +1,1 @@
+#include "core/collection/friend_swap.h"

@@ -1,0 +1,90 @@
+// An album's numbering: its sections, the code of every picture, and the
+// forgiving reading of codes as collectors type them.
+//
+// A layout text lists sections, separated by commas, semicolons or line
+// breaks: an optional label of letters, then one number or a range, then an
+// optional rarity factor: `1-980`, `00, FWC 1-29, MEX 1-20`, `ITA01-ITA18`,
+// `GLITZER 1-50 x0.5` (also `x0,5`, `×0.5`). The pictures are numbered 0 ..
+// PictureCount() - 1 in the order the layout lists them.
+//
+// Codes are written as the layout writes them: the label as written, a
+// space between label and number only where the layout has one, and the
+// number padded with zeros to the width written in the layout (`00`,
+// `ITA01`). A code is read forgivingly: label case, blanks and hyphens
+// between label and number, and leading zeros do not matter, so `MEX1`,
+// `mex 1`, `MEX-1` and `MEX01` are one picture.
+//
+// Guarantees: two pictures never share a code (a layout that would give
+// two the same normalised code is refused); Code(Find(x)) == x for every
+// code x that Code returns; a layout written by Text() reads back to the
+// same sections.
+#pragma once
+
+#include "core/errors.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A layout text that cannot be read: the message names the part that failed.
+class ELayoutError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+inline constexpr std::int32_t MaxAlbumPictures = 100000;
+
+struct TLayoutSection {
+    std::string Label;        // as written, "" for none ("MEX", "FWC", "ITA")
+    bool SpaceAfterLabel = false;  // "FWC 1" rather than "FWC1"
+    std::int32_t First = 0;   // first number, >= 0
+    std::int32_t Last = 0;    // last number, >= First
+    int Width = 0;            // digits written for a number, zeros in front; 0: as many as needed
+    double Factor = 1;        // how many times as often as an ordinary picture, 0 < Factor <= 100
+    std::int32_t Start = 0;   // index of its first picture in the album
+
+    std::int32_t Count() const { return Last - First + 1; }
+};
+
+class TAlbumLayout {
+public:
+    // Reads a layout text; throws ELayoutError (German message naming the
+    // offending part) for an empty or unreadable text, a range that runs
+    // backwards, two pictures with the same code, a factor outside
+    // (0, 100], or more than MaxAlbumPictures pictures.
+    static TAlbumLayout Parse(std::string_view text);
+
+    // The layout as text, in the form Parse reads (", " between sections,
+    // factors other than 1 as " x0.5" with a decimal point).
+    std::string Text() const;
+
+    const std::vector<TLayoutSection>& Sections() const { return Sections_; }
+    std::int32_t PictureCount() const { return Count_; }
+    bool HasLabels() const;  // whether any section has a label
+
+    // The code of picture `index` (0 .. PictureCount() - 1) as written.
+    std::string Code(std::int32_t index) const;
+    // The section that holds picture `index`.
+    const TLayoutSection& SectionOf(std::int32_t index) const;
+    // The rarity factor of picture `index`.
+    double Factor(std::int32_t index) const { return SectionOf(index).Factor; }
+
+    // The picture of a code, read forgivingly; nothing for a code that is
+    // not in the album. `label` is the label to use for a bare number (the
+    // one that came before it on the same line); a bare number without one
+    // is read in the unlabelled sections.
+    std::optional<std::int32_t> Find(std::string_view code, std::string_view label = {}) const;
+
+    // A copy with the factor of section `section` replaced.
+    TAlbumLayout WithFactor(std::size_t section, double factor) const;
+
+    // Whether two layouts number the same pictures with the same codes, in
+    // the same order (factors may differ).
+    bool SamePictures(const TAlbumLayout& other) const;
+
+private:
+    std::vector<TLayoutSection> Sections_;
+    std::int32_t Count_ = 0;
+};

@@ -1,0 +1,1 @@
+#include "core/collection/picture_text.h"

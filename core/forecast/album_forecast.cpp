@@ -1,0 +1,1 @@
+#include "core/forecast/album_forecast.h"

@@ -1,0 +1,1 @@
+#include "core/forecast/rarity_test.h"

@@ -1,0 +1,51 @@
+// Whether some pictures turn up less often than others, judged from the
+// packets a collector (and friends) opened.
+//
+// Under equal odds every picture is in a packet with the same chance, so a
+// section's share of all pictures drawn should match its share of the
+// album. A chi-square test per section (the section against the rest, one
+// degree of freedom) and over all sections, with p-values from Boost.Math;
+// each section's factor (how many times as often as the rest) is estimated
+// with a 95 % interval from the exact (Clopper-Pearson) interval of its
+// share. Pictures within one packet are distinct, which makes the counts
+// vary slightly less than the test assumes: it errs on the side of calm.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TRaritySectionInput {
+    std::string Name;            // as the collector knows it ("MEX 1-20")
+    std::int32_t Pictures = 0;   // pictures in the section
+    std::int64_t Drawn = 0;      // pictures of this section found in the packets
+};
+
+struct TSectionRarity {
+    std::string Name;
+    std::int64_t Drawn = 0;
+    double Expected = 0;     // under equal odds
+    double ChiSquare = 0;
+    double PValue = 1;
+    double Factor = 1;       // estimated, relative to the rest of the album
+    double FactorLow = 0;    // 95 % interval
+    double FactorHigh = 0;   // may be infinite when nothing else was drawn
+    bool EnoughData = false; // expected counts of at least 5 on both sides
+};
+
+struct TRarityReport {
+    std::int64_t Packets = 0;
+    std::int64_t Drawn = 0;   // pictures in all packets
+    std::vector<TSectionRarity> Sections;
+    double ChiSquare = 0;     // over all sections
+    int DegreesOfFreedom = 0;
+    double PValue = 1;
+    bool EnoughData = false;
+};
+
+TRarityReport TestRarity(const std::vector<TRaritySectionInput>& sections, std::int64_t packets);
+
+// The report in plain German: per section whether it seems rarer or more
+// common, and when there are too few packets to tell, saying how many
+// more would be needed roughly.
+std::string RarityText(const TRarityReport& report);

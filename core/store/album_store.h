@@ -1,0 +1,158 @@
+// The collector's albums in one SQLite database file.
+//
+// Every change is one step, written in one transaction together with its
+// effect on the counts: once a call returns, the step is on disk and
+// survives a kill of the process (WAL, synchronous=FULL). Undo and redo are
+// steps of their own that reverse or repeat an earlier one, so the history
+// is never rewritten. Several processes may have the file open; a call that
+// finds it busy waits a few seconds, then throws EStoreBusy.
+//
+// A file that is not ours (not SQLite, truncated, corrupt, from a newer
+// version of the program) is never written to: opening it throws
+// EStoreError naming the file. An older version of ours is migrated in
+// one transaction after a backup copy next to it (FILE.vN.bak).
+#pragma once
+
+#include "core/collection/layout.h"
+#include "core/errors.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A store that cannot be used or a step that cannot be taken; the German
+// message names the file where the file is the cause.
+class EStoreError : public Exception {
+public:
+    using Exception::Exception;
+};
+// The database stayed busy (another program writing) past the wait.
+class EStoreBusy : public EStoreError {
+public:
+    using EStoreError::EStoreError;
+};
+// A refused input (an unknown album, a name taken, a picture not held, ...):
+// nothing was recorded.
+class EStoreRefused : public EStoreError {
+public:
+    using EStoreError::EStoreError;
+};
+
+inline constexpr int StoreSchemaVersion = 2;
+
+struct TAlbumSettings {
+    std::int32_t PacketSize = 7;
+    std::optional<double> PacketPrice;
+    std::optional<double> OrderPrice;
+    std::optional<double> OrderFee;
+    std::optional<std::int32_t> OrderCap;
+    std::optional<double> Budget;
+};
+
+struct TAlbumSummary {
+    std::string Name;
+    std::int32_t Pictures = 0;
+    std::int32_t Missing = 0;
+    std::int64_t Doubles = 0;  // spare copies in all
+    std::int64_t Packets = 0;  // bought
+    double Spent = 0;          // euros
+};
+
+// How pictures not from a packet came in.
+enum class TSource { Swap, Order, Gift };
+
+enum class TStepKind { Create, Packet, Add, Give, Swap, Undo, Redo, Settings };
+
+struct TStep {
+    std::int64_t Id = 0;
+    TStepKind Kind = TStepKind::Packet;
+    std::string Time;                    // UTC, ISO 8601 ("2026-12-16T12:00:00Z")
+    std::vector<std::int32_t> Added;     // pictures gained, one entry per copy
+    std::vector<std::int32_t> Removed;   // pictures given away, one entry per copy
+    TSource Source = TSource::Swap;      // for Add
+    double Cost = 0;                     // euros spent by this step beyond packets (an order)
+    std::optional<std::int64_t> Target;  // the step that Undo reverses or Redo repeats
+    std::string Note;                    // a settings change in words
+};
+
+struct TAlbum {
+    std::string Name;
+    TAlbumLayout Layout;
+    TAlbumSettings Settings;
+    std::vector<std::int32_t> Copies;  // per picture
+    std::int64_t Packets = 0;
+    double OrderedCost = 0;            // euros spent on orders
+    double Spent() const;              // Packets * packet price + OrderedCost
+};
+
+struct TPacketOutcome {
+    std::vector<std::int32_t> New;      // pictures that had no copy before, in the order typed
+    std::vector<std::int32_t> Doubles;  // pictures already held (or twice in the packet)
+};
+
+struct TImportOutcome {
+    std::string Album;
+    std::int64_t StepsAdded = 0;  // 0 when everything was there already
+    bool Created = false;
+};
+
+class TAlbumStore {
+public:
+    // Opens the file, creating a new database where none exists.
+    explicit TAlbumStore(const std::string& path);
+    ~TAlbumStore();
+    TAlbumStore(const TAlbumStore&) = delete;
+    TAlbumStore& operator=(const TAlbumStore&) = delete;
+
+    // The default file: $XDG_DATA_HOME/sammelbilder/sammlung.db, else
+    // ~/.local/share/sammelbilder/sammlung.db; sammlung.db in
+    // %APPDATA%\Sammelbilder on Windows. SAMMELBILDER_DB names another.
+    // The folder is created.
+    static std::string DefaultPath();
+
+    const std::string& Path() const;
+
+    std::vector<TAlbumSummary> List();
+    void Create(const std::string& name, const TAlbumLayout& layout, const TAlbumSettings& settings);
+    void Rename(const std::string& from, const std::string& to);
+    void Delete(const std::string& name);
+    // New settings, and a new layout only when it numbers the same pictures
+    // (only factors change) or nothing was recorded yet; `note` goes into
+    // the history.
+    void ChangeSettings(const std::string& name, const TAlbumSettings& settings,
+                        const std::optional<TAlbumLayout>& layout, const std::string& note);
+
+    TAlbum Load(const std::string& name);
+
+    // A packet opened: at most PacketSize pictures, each gains one copy.
+    TPacketOutcome RecordPacket(const std::string& name, const std::vector<std::int32_t>& pictures);
+    // Pictures got otherwise; an order adds its cost (count * order price + fee).
+    void AddPictures(const std::string& name, const std::vector<std::int32_t>& pictures, TSource source);
+    // Pictures given away; refused for a picture without a copy to give.
+    void GivePictures(const std::string& name, const std::vector<std::int32_t>& pictures);
+    // A swap that took place: one step.
+    void ApplySwap(const std::string& name, const std::vector<std::int32_t>& got,
+                   const std::vector<std::int32_t>& gave);
+
+    // Reverses the last step not yet undone; repeats the last undone one.
+    // Refused when there is nothing to undo or redo, or when the counts
+    // would turn negative. Returns the new step.
+    TStep Undo(const std::string& name);
+    TStep Redo(const std::string& name);
+
+    std::vector<TStep> History(const std::string& name);
+    // The packets opened and not undone, oldest first.
+    std::vector<std::vector<std::int32_t>> PacketLog(const std::string& name);
+
+    // The album as JSON (format version, settings, layout, counts, history
+    // and packet log) for a backup or another computer; Import takes such
+    // a text and adds only what is not there yet.
+    std::string Export(const std::string& name);
+    TImportOutcome Import(const std::string& json);
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> Impl_;
+};
