@@ -37,6 +37,12 @@ std::vector<TPlanFieldError> ValidatePlanInput(const TPlanInput& input)
     if (input.Owned < 0 || (albumValid && input.Owned > album))
         add(TPlanField::Owned, "Schon vorhandene Bilder: 0 bis " + Text(albumValid ? album : 0));
 
+    if (!input.StartCopies.empty() && albumValid
+        && input.StartCopies.size() != static_cast<std::size_t>(album))
+        add(TPlanField::Owned, "Der Bestand muss für jedes der " + Text(album)
+                                   + " Bilder angegeben sein, nicht für "
+                                   + Text(static_cast<std::int64_t>(input.StartCopies.size())));
+
     if (input.Friends < 1 || input.Friends > MaxFriends)
         add(TPlanField::Friends, "Sammler, die tauschen: 1 bis " + Text(MaxFriends));
 
@@ -133,7 +139,7 @@ double OutcomeCost(const TPlanInput& input, std::int64_t groupPackets, std::int6
 
 bool ExactApplies(const TPlanInput& input)
 {
-    return input.Friends == 1
+    return input.Friends == 1 && input.StartCopies.empty()
            && std::all_of(input.RareClasses.begin(), input.RareClasses.end(),
                           [](const TRareClass& rare) { return rare.Factor == 1; });
 }
@@ -275,8 +281,10 @@ TPlanResult FinishPlan(const TPlanInput& input, TEngineOutput engine)
     const double album = input.AlbumSize;
     const double owned = input.Owned;
     // Every picture bought beyond the copies still needed is a duplicate.
-    result.DuplicatesMean = input.PacketSize * result.Packets.Mean - (album - owned) + result.Ordered.Mean;
-    result.NextPacketNewMean = input.PacketSize * (1 - std::pow(owned / album, friends));
+    const double startMissing = engine.StartMissing.value_or(album - owned);
+    result.DuplicatesMean = input.PacketSize * result.Packets.Mean - startMissing + result.Ordered.Mean;
+    result.NextPacketNewMean = engine.NextPacketNew.value_or(
+        input.PacketSize * (1 - std::pow(owned / album, friends)));
     result.StopPoints = std::move(engine.StopPoints);
     return result;
 }
