@@ -167,8 +167,10 @@ private:
 
     void ReadCountInParentheses()
     {
+        // Inside parentheses `x` is always the count's (`(2x)`), also in an
+        // album with a label `x`.
         std::size_t close = At_ + 2;
-        if (IsCountMarker(close))
+        if (IsWord(close, "x"))
             ++close;
         if (Is(At_ + 1, Kind::Number) && Is(close, Kind::Close))
             ReadCountAfter(At_, At_ + 1, close + 1);
