@@ -109,6 +109,7 @@ private:
             ReadCountAfter(At_, At_, At_ + 2);
             return;
         }
+        const std::size_t numberAt = At_;
         const std::size_t begin = CodeBegin(At_);
         const std::optional<std::int64_t> first = NumberValue(Tokens_[At_].Folded);
         std::optional<std::int64_t> last = first;
@@ -136,6 +137,10 @@ private:
         std::optional<std::vector<TAlbumLayout::TIndexRun>> runs;
         if (first && last && !endLabelDiffers)
             runs = Layout_.FindRange(Label_, *first, *last);
+        // A bare number that the label before it lacks is an unlabelled
+        // picture: `GER 1, 00` names the `00` of the album.
+        if (!runs && first && last && begin == numberAt && !Label_.empty())
+            runs = Layout_.FindRange("", *first, *last);
         if (!runs) {
             NotRead(begin, end);
             return;

@@ -41,8 +41,10 @@ TEST(TypedPictures, ReadsCodesCountsAndRangesInTheOrderTyped)
         {"1-980", "981, 0, 12a, 979-981, abc 5, 6 x0", {"6"}, {"1:981", "1:0", "1:12a", "1:979-981", "1:abc 5", "1:x0"}},
         {"1-980", "1\n2 Hallo du\n3", {"1", "2", "3"}, {"2:Hallo du"}},
         {"00, FWC 1-29, MEX 1-20", "00 MEX1 mex 2, MEX-3 MEX04 fwc1", {"00", "MEX 1", "MEX 2", "MEX 3", "MEX 4", "FWC 1"}, {}},
-        // A bare number takes the label before it on its line, never one of an earlier line.
-        {"00, FWC 1-29, MEX 1-20", "MEX 1 00", {"MEX 1"}, {"1:00"}},
+        // A bare number takes the label before it on its line, never one of an
+        // earlier line; one that the label lacks is an unlabelled picture.
+        {"00, FWC 1-29, MEX 1-20", "MEX 1 00 2", {"MEX 1", "00", "MEX 2"}, {}},
+        {"00, FWC 1-29, MEX 1-20", "MEX 1, 25", {"MEX 1"}, {"1:25"}},
         {"00, FWC 1-29, MEX 1-20", "MEX: 1, 17, 18\n0 FWC 2-4", {"MEX 1", "MEX 17", "MEX 18", "00", "FWC 2", "FWC 3", "FWC 4"}, {}},
         {"00, FWC 1-29, MEX 1-20", "5, MEX 21, TUR 1, MEX2-FWC4", {}, {"1:5", "1:MEX 21", "1:TUR 1", "1:MEX2-FWC4"}},
         {"TUR 1-20, GER 1-20", "TUR2-5 TUR7-TUR8 🇩🇪 GER 1, 2x GER 5", {"TUR 2", "TUR 3", "TUR 4", "TUR 5", "TUR 7", "TUR 8", "GER 1", "GER 5", "GER 5"}, {}},
