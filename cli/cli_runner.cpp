@@ -6,12 +6,16 @@
 #include "core/exact/exact_law.h"
 #include "cli/plan_command.h"
 #include "cli/simulate_command.h"
+#ifdef SAMMELBILDER_HAS_STORE
+#include "cli/album_command.h"
+#endif
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <iostream>
 #include <new>
 #include <ostream>
 
@@ -286,6 +290,10 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
 
     TPlanOptions plan;
     CLI::App* planCommand = AddPlanCommand(app, plan);
+#ifdef SAMMELBILDER_HAS_STORE
+    TAlbumOptions album;
+    const TAlbumCommand albumCommand = AddAlbumCommand(app, album);
+#endif
 
     // Without a subcommand the arguments belong to simulate.
     const auto commandNamed = [&app](const std::string& name) {
@@ -326,6 +334,12 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
 
     if (planCommand->parsed())
         return Deliver(context, [&] { return PlanCommand(plan, context.TickSource); });
+#ifdef SAMMELBILDER_HAS_STORE
+    if (albumCommand.Command->parsed()) {
+        std::istream& in = context.In != nullptr ? *context.In : std::cin;
+        return Deliver(context, [&] { return albumCommand.Run(in, context.TickSource); });
+    }
+#endif
     if (!exactCommand->parsed()) {
         simulate.Format = FormatNamed(simulateFormat);
         simulate.Seed = seed.empty() ? context.TickSource() : SeedValue(seed);

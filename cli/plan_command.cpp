@@ -295,6 +295,11 @@ CLI::App* AddPlanCommand(CLI::App& app, TPlanOptions& options)
     return command;
 }
 
+std::optional<double> MoneyOption(const std::optional<std::string>& text)
+{
+    return Money(text);
+}
+
 std::string PlanOutput(const TPlanInput& input, const TPlanResult& result, TOutputFormat format,
                        const nlohmann::ordered_json& extraJson, const std::string& extraText)
 {

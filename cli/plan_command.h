@@ -50,6 +50,10 @@ void AddPlanRunOptions(CLI::App& command, TPlanOptions& options);
 void ReadPlanRunOptions(const TPlanOptions& options, TPlanInput& input,
                         const std::function<std::uint32_t()>& tick);
 
+// A money amount as typed ("0,90", "0.90"); throws EConvertError for
+// anything else.
+std::optional<double> MoneyOption(const std::optional<std::string>& text);
+
 // A plan's results in `format`; `extraJson`'s members are added to the JSON
 // object (and so to the CSV rows), `extraText` to the end of the text.
 std::string PlanOutput(const TPlanInput& input, const TPlanResult& result, TOutputFormat format,
