@@ -11,6 +11,8 @@ packages=(
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
     # the command-line companion
     libcli11-dev nlohmann-json3-dev
+    # the collection: SQLite for the albums, Boost for statistics and flows
+    libsqlite3-dev libboost-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     # the Debian package and its checks
