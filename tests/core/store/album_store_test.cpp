@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
-#include <regex>
 
 namespace {
 
@@ -225,9 +225,17 @@ TEST_F(AlbumStoreTest, StepsCarryTheirUtcTimeAndNumbers)
 {
     Store.RecordPacket("WM", {1});
     const auto history = Store.History("WM");
-    const std::regex utc(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}Z)");
+    const std::string form = "dddd-dd-ddTdd:dd:ddZ";
+    const auto utc = [&](const std::string& time) {
+        if (time.size() != form.size())
+            return false;
+        for (std::size_t i = 0; i < form.size(); ++i)
+            if (form[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(time[i])) : time[i] != form[i])
+                return false;
+        return true;
+    };
     for (std::size_t i = 0; i < history.size(); ++i) {
-        EXPECT_TRUE(std::regex_match(history[i].Time, utc)) << history[i].Time;
+        EXPECT_TRUE(utc(history[i].Time)) << history[i].Time;
         EXPECT_EQ(history[i].Id, static_cast<std::int64_t>(i) + 1);
     }
 }
