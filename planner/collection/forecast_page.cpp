@@ -19,6 +19,9 @@ TForecastPage::TForecastPage(TCollectionModel& collection, QWidget* parent)
 {
     setupUi(this);
     PathChart->setRenderHint(QPainter::Antialiasing);
+    // The chart is what the eye looks for; the text needs a few lines.
+    Splitter->setStretchFactor(0, 1);
+    Splitter->setStretchFactor(1, 2);
     PathChart->chart()->legend()->setAlignment(Qt::AlignBottom);
     SetBusy(false);
     const auto stale = [this] {
