@@ -14,12 +14,17 @@ namespace {
 using TTraits = boost::adjacency_list_traits<boost::vecS, boost::vecS, boost::directedS>;
 // An edge of Boost's flow algorithms: its capacity, the capacity left, its
 // partner in the other direction and its cost.
-using TBoostFlowGraph = boost::adjacency_list<
+template <typename TCost>
+using TBoostFlowGraphOf = boost::adjacency_list<
     boost::vecS, boost::vecS, boost::directedS, boost::no_property,
     boost::property<boost::edge_capacity_t, std::int64_t,
                     boost::property<boost::edge_residual_capacity_t, std::int64_t,
                                     boost::property<boost::edge_reverse_t, TTraits::edge_descriptor,
-                                                    boost::property<boost::edge_weight_t, std::int64_t>>>>>;
+                                                    boost::property<boost::edge_weight_t, TCost>>>>>;
+using TBoostFlowGraph = TBoostFlowGraphOf<std::int64_t>;
+// Boost's successive shortest paths adds the distances of unreachable
+// nodes, which are infinite: only a floating-point infinity survives that.
+using TBoostPathGraph = TBoostFlowGraphOf<double>;
 using TBoostEdge = TTraits::edge_descriptor;
 
 using TBoostCostGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
@@ -29,15 +34,17 @@ constexpr std::int64_t Unreached = std::numeric_limits<std::int64_t>::max();
 
 // Adds `from` -> `to` with its partner of capacity 0 and the opposite cost;
 // returns the forward edge.
-TBoostEdge AddBoostEdge(TBoostFlowGraph& graph, std::size_t from, std::size_t to, std::int64_t capacity,
-                        std::int64_t cost)
+template <typename TGraph>
+TBoostEdge AddBoostEdge(TGraph& graph, std::size_t from, std::size_t to, std::int64_t capacity, std::int64_t cost)
 {
     const TBoostEdge forward = boost::add_edge(from, to, graph).first;
     const TBoostEdge backward = boost::add_edge(to, from, graph).first;
     boost::put(boost::edge_capacity, graph, forward, capacity);
     boost::put(boost::edge_capacity, graph, backward, 0);
-    boost::put(boost::edge_weight, graph, forward, cost);
-    boost::put(boost::edge_weight, graph, backward, -cost);
+    using TCost = typename boost::property_traits<
+        typename boost::property_map<TGraph, boost::edge_weight_t>::type>::value_type;
+    boost::put(boost::edge_weight, graph, forward, static_cast<TCost>(cost));
+    boost::put(boost::edge_weight, graph, backward, -static_cast<TCost>(cost));
     boost::put(boost::edge_reverse, graph, forward, backward);
     boost::put(boost::edge_reverse, graph, backward, forward);
     return forward;
@@ -150,7 +157,7 @@ std::vector<std::int64_t> MinCostMaxFlow(const TFlowNetwork& network, std::size_
 
 std::vector<std::int64_t> MinCostMaxFlowByPaths(const TFlowNetwork& network, std::size_t source, std::size_t sink)
 {
-    TBoostFlowGraph graph(network.NodeCount());
+    TBoostPathGraph graph(network.NodeCount());
     std::vector<TBoostEdge> edges;
     edges.reserve(network.Edges().size());
     for (const TFlowEdge& edge : network.Edges())
