@@ -1,6 +1,7 @@
 #include "cli/swapmeet_participants.h"
 
 #include "core/fields/read_field.h"
+#include "core/store/album_state.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -46,13 +47,8 @@ TSwapMeetParticipant AlbumParticipant(const TAlbum& album)
     TSwapMeetParticipant participant;
     participant.Name = album.Name;
     participant.PacketSize = album.Settings.PacketSize;
-    for (std::size_t picture = 0; picture < album.Copies.size(); ++picture) {
-        const auto index = static_cast<std::int32_t>(picture);
-        if (album.Copies[picture] == 0)
-            participant.Missing.push_back(index);
-        else if (album.Copies[picture] > 1)
-            participant.Doubles.push_back({index, album.Copies[picture] - 1});
-    }
+    participant.Missing = MissingPictures(album);
+    participant.Doubles = DoublePictures(album);
     return participant;
 }
 
