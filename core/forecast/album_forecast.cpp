@@ -1,6 +1,7 @@
 #include "core/forecast/album_forecast.h"
 
 #include "core/exact/hypergeometric.h"
+#include "core/forecast/distinct_law.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,52 +113,14 @@ TOnTrack OnTrack(std::int32_t album, std::int32_t packetSize, std::int64_t packe
         track.ExpectedDistinct = -album * std::expm1(static_cast<double>(packets) * miss);
     }
 
-    // The law of the distinct pictures, packet by packet. A packet in
-    // state k brings j new pictures with the hypergeometric P(j | k); the
-    // chain only moves up, so one array updated from the top down carries
-    // it. Rows are built as the occupied range reaches them and dropped
-    // once it has passed them.
-    const auto size = static_cast<std::size_t>(album) + 1;
-    std::vector<double> mass(size, 0.0);
-    std::vector<std::int64_t> rowFirst(size, 0);
-    std::vector<std::vector<double>> rows(size);
-    mass[0] = 1;
-    std::int64_t low = 0, high = 0;
     // Once less than this is short of the full album, nothing printed changes.
     constexpr double Unfinished = 1e-20;
-    double unfinished = album > 0 ? 1 : 0;
-    for (std::int64_t t = 0; t < packets && unfinished >= Unfinished; ++t) {
-        const std::int64_t top = std::min<std::int64_t>(high, album - 1);
-        for (std::int64_t k = top; k >= low; --k) {
-            const auto at = static_cast<std::size_t>(k);
-            const double x = mass[at];
-            if (x == 0)
-                continue;
-            std::vector<double>& row = rows[at];
-            if (row.empty())
-                rowFirst[at] = HypergeometricRow(album, packetSize, k, row);
-            mass[at] = 0;
-            for (std::size_t i = 0; i < row.size(); ++i)
-                mass[at + static_cast<std::size_t>(rowFirst[at]) + i] += x * row[i];
-        }
-        high = std::min<std::int64_t>(album, high + packetSize);
-        while (high > low && mass[static_cast<std::size_t>(high)] == 0)
-            --high;
-        unfinished = 0;
-        for (std::int64_t k = low; k < album && k <= high; ++k) {
-            double& x = mass[static_cast<std::size_t>(k)];
-            if (x < NegligibleMass * NegligibleMass)
-                x = 0;
-            unfinished += x;
-        }
-        while (low < high && mass[static_cast<std::size_t>(low)] == 0) {
-            std::vector<double>().swap(rows[static_cast<std::size_t>(low)]);
-            ++low;
-        }
-    }
+    TDistinctLaw law(album, packetSize);
+    for (std::int64_t t = 0; t < packets && law.Unfinished() >= Unfinished; ++t)
+        law.Step();
     double behind = 0;
-    for (std::int64_t k = low; k < distinct && k <= high; ++k)
-        behind += mass[static_cast<std::size_t>(k)];
+    for (std::int64_t k = law.Low(); k < distinct && k <= law.High(); ++k)
+        behind += law.At(k);
     track.ShareBehind = std::clamp(behind, 0.0, 1.0);
     return track;
 }
