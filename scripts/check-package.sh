@@ -2,8 +2,8 @@
 # Builds the Debian package from the release build and checks it: its files,
 # its dependencies on Debian's Qt runtime, the desktop entries and the icon,
 # and that the programs it holds start.
-set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/fail-loudly.sh
 
 fail() { echo "package check: $*" >&2; exit 1; }
 

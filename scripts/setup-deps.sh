@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing need.
 # Does nothing when they are all there. With --windows also what the cross
 # build for Windows and its tests under wine need.
-set -euo pipefail
+. "$(dirname "$0")/fail-loudly.sh"
 
 packages=(
     # tool chain
