@@ -213,10 +213,36 @@ struct TDistribution {
     }
 };
 
+// The fewest packets per collector that can reach stop point s: every
+// packet brings at most PacketSize of the copies still needed.
+double FewestPackets(const TPlanInput& input, std::int32_t s)
+{
+    const std::int64_t friends = input.Friends;
+    const std::int64_t needed =
+        friends * (static_cast<std::int64_t>(input.AlbumSize) - input.Owned - s);
+    if (needed <= 0)
+        return 0;
+    const std::int64_t packets = (needed + input.PacketSize - 1) / input.PacketSize;
+    return static_cast<double>(packets) / static_cast<double>(friends);
+}
+
+// Means summed from many terms can stray past what is possible by a
+// rounding error; they are put back at the limit that they passed.
+void KeepWithinRange(const TPlanInput& input, std::vector<TPlanStopPoint>& stopPoints)
+{
+    for (TPlanStopPoint& point : stopPoints) {
+        point.Packets.Mean = std::max(point.Packets.Mean, FewestPackets(input, point.StopAtMissing));
+        point.Ordered.Mean = std::clamp(point.Ordered.Mean, 0.0,
+                                        static_cast<double>(point.StopAtMissing));
+        point.Cost.Mean = std::max(point.Cost.Mean, 0.0);
+    }
+}
+
 }  // namespace
 
 TPlanResult FinishPlan(const TPlanInput& input, TEngineOutput engine)
 {
+    KeepWithinRange(input, engine.StopPoints);
     const double friends = input.Friends;
     TPlanResult result;
     result.Method = engine.Method;
@@ -275,7 +301,8 @@ TPlanResult FinishPlan(const TPlanInput& input, TEngineOutput engine)
     const double album = input.AlbumSize;
     const double owned = input.Owned;
     // Every picture bought beyond the copies still needed is a duplicate.
-    result.DuplicatesMean = input.PacketSize * result.Packets.Mean - (album - owned) + result.Ordered.Mean;
+    result.DuplicatesMean =
+        std::max(0.0, input.PacketSize * result.Packets.Mean - (album - owned) + result.Ordered.Mean);
     result.NextPacketNewMean = input.PacketSize * (1 - std::pow(owned / album, friends));
     result.StopPoints = std::move(engine.StopPoints);
     return result;
@@ -286,8 +313,11 @@ TPlanResult ComputePlan(const TPlanInput& input, const TPlanControl& control)
     const std::vector<TPlanFieldError> errors = ValidatePlanInput(input);
     if (!errors.empty())
         throw EPlanInputError(errors.front().Field, errors.front().Message);
-    TEngineOutput engine = ExactApplies(input) ? ExactPlan(input, control) : SimulatePlan(input, control);
-    TPlanResult result = FinishPlan(input, std::move(engine));
+    TPlanResult result = WithMemoryErrors([&] {
+        TEngineOutput engine = ExactApplies(input) ? ExactPlan(input, control)
+                                                   : SimulatePlan(input, control);
+        return FinishPlan(input, std::move(engine));
+    });
     if (control.Progress)
         control.Progress(1.0);
     return result;
