@@ -113,14 +113,8 @@ double EstimatedGroupPackets(const TPlanInput& input)
 void CheckSimulationEffort(const TPlanInput& input)
 {
     const double packets = EstimatedGroupPackets(input);
-    const double perRun = packets * input.PacketSize;
-    const double inAll = perRun * static_cast<double>(input.Runs);
-    if (perRun <= MaxDrawsPerRun && inAll <= MaxDrawsInAll)
+    if (packets * input.PacketSize <= MaxDrawsPerRun)
         return;
-    const std::string each = Count(packets / input.Friends) + " Tüten";
-    if (perRun > MaxDrawsPerRun)
-        throw EPlanTooLong("Ein Durchlauf bräuchte im Mittel etwa " + each
-                           + " je Sammler; so lange kann die Simulation nicht rechnen");
-    throw EPlanTooLong(std::to_string(input.Runs) + " Durchläufe mit im Mittel etwa " + each
-                       + " je Sammler sind zu viel für die Simulation; bitte weniger Durchläufe");
+    throw EPlanTooLong("Ein Durchlauf bräuchte im Mittel etwa " + Count(packets / input.Friends)
+                       + " Tüten je Sammler; so lange kann die Simulation nicht rechnen");
 }

@@ -24,14 +24,15 @@ public:
     using Exception::Exception;
 };
 
-// Pictures drawn, at most, in one run and in all runs together.
+// Pictures drawn, at most, in one run: some seconds to a minute. Many
+// runs may take long, but they are cancelled and report progress between
+// chunks of runs; a single run is not, so it must end in reasonable time.
 inline constexpr double MaxDrawsPerRun = 1e9;
-inline constexpr double MaxDrawsInAll = 1e12;
 
 // The expected packets of the group until every picture has turned up once
 // (the estimate above); the input must have passed ValidatePlanInput.
 double EstimatedGroupPackets(const TPlanInput& input);
 
-// Throws EPlanTooLong when the simulation of `input` would draw more than
-// the limits above.
+// Throws EPlanTooLong when a run of the simulation of `input` would draw
+// more than MaxDrawsPerRun pictures.
 void CheckSimulationEffort(const TPlanInput& input);

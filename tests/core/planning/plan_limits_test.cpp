@@ -79,10 +79,10 @@ TEST(PlanLimits, RunsThatCannotEndInReasonableTimeAreRefused)
             << error.what();
     }
 
-    // Quick runs, but too many of them.
+    // Quick runs, however many: they are cancelled between chunks.
     TPlanInput many = Simulated(980, 7, 2);
     many.Runs = MaxPlanRuns;
-    EXPECT_THROW(ComputePlan(many), EPlanTooLong);
+    EXPECT_NO_THROW(CheckSimulationEffort(many));
 }
 
 // Every figure of every small case lies within what is possible: at least
