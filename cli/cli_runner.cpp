@@ -6,6 +6,9 @@
 #include "core/exact/exact_law.h"
 #include "cli/plan_command.h"
 #include "cli/simulate_command.h"
+#ifdef SAMMELBILDER_HAS_STORE
+#include "cli/album_command.h"
+#endif
 #include "core/text/excerpt.h"
 
 #include <CLI/CLI.hpp>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <iostream>
 #include <new>
 #include <ostream>
 
@@ -143,7 +147,7 @@ std::string NotExpected(const std::vector<std::string>& arguments)
     std::string message = arguments.size() > 1 ? "The following arguments were not expected:"
                                                : "The following argument was not expected:";
     for (const auto& argument : arguments)
-        message += " " + Excerpt(argument);
+        message.append(" ").append(Excerpt(argument));
     return message;
 }
 
@@ -304,6 +308,10 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
 
     TPlanOptions plan;
     CLI::App* planCommand = AddPlanCommand(app, plan);
+#ifdef SAMMELBILDER_HAS_STORE
+    TAlbumOptions album;
+    const TAlbumCommand albumCommand = AddAlbumCommand(app, album);
+#endif
 
     // Without a subcommand the arguments belong to simulate.
     const auto commandNamed = [&app](const std::string& name) {
@@ -346,6 +354,12 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
 
     if (planCommand->parsed())
         return Deliver(context, [&] { return PlanCommand(plan, context.TickSource); });
+#ifdef SAMMELBILDER_HAS_STORE
+    if (albumCommand.Command->parsed()) {
+        std::istream& in = context.In != nullptr ? *context.In : std::cin;
+        return Deliver(context, [&] { return albumCommand.Run(in, context.TickSource); });
+    }
+#endif
     if (!exactCommand->parsed()) {
         simulate.Format = FormatNamed(simulateFormat);
         simulate.Seed = seed.empty() ? context.TickSource() : SeedValue(seed);
@@ -354,7 +368,7 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
         if (context.ErrIsTerminal)
             step = [&progress](std::int32_t runNumber) { progress.Show(runNumber); };
         return Deliver(context, [&] {
-            const TClearOnExit clear{progress};
+            const TClearOnExit<TTerminalProgress> clear{progress};
             return SimulateCommand(simulate, step);
         });
     }
@@ -364,7 +378,7 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
     if (context.ErrIsTerminal)
         control.Progress = [&progress](const TExactProgress& step) { progress.Show(step); };
     return Deliver(context, [&] {
-        const TClearOnExit clear{progress};
+        const TClearOnExit<TExactProgressLine> clear{progress};
         return ExactCommand(exact, control);
     });
 }

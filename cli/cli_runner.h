@@ -7,6 +7,7 @@
 //                    [--order-last N] [--within T]... [--only-mean]
 //                    [--format text|csv|json]
 //   sammelbilder-cli plan [...]   the collector's questions (plan_command.h)
+//   sammelbilder-cli album [...]  the collector's own albums (album_command.h)
 //
 // Without a subcommand, simulate runs. Exit status:
 // - 0: the results are on standard output (also for --help and --version);
@@ -39,6 +40,9 @@ struct TCliContext {
     // The time that the exact command's progress goes by; empty: the
     // steady clock.
     std::function<std::chrono::steady_clock::time_point()> Clock = {};
+    // Standard input, for the lists an album command reads with "-";
+    // null: the process's own.
+    std::istream* In = nullptr;
 };
 
 // `args` without the program name.

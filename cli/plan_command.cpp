@@ -58,23 +58,13 @@ TPlanInput Input(const TPlanOptions& options, const std::function<std::uint32_t(
     input.AlbumSize = ReadFieldOption(options.Album);
     input.PacketSize = ReadFieldOption(options.Packet);
     input.Owned = ReadFieldOption(options.Owned);
-    input.Friends = ReadFieldOption(options.Friends);
     for (const std::string& text : options.Rare)
         input.RareClasses.push_back(Rare(text));
-    if (options.OrderLast) {
-        input.OrderMode = TOrderMode::StopAt;
-        input.StopAtMissing = ReadFieldOption(*options.OrderLast);
-    } else if (options.OrderCheapest) {
-        input.OrderMode = TOrderMode::Cheapest;
-    }
-    if (options.OrderCap)
-        input.OrderCap = ReadFieldOption(*options.OrderCap);
     input.PacketPrice = Money(options.PacketPrice);
     input.OrderPrice = Money(options.OrderPrice);
     input.OrderFee = Money(options.OrderFee);
     input.Budget = Money(options.Budget);
-    input.Runs = ReadFieldOption(options.Runs);
-    input.Seed = options.Seed ? ReadSeed(*options.Seed).value_or(0) : tick();
+    ReadPlanRunOptions(options, input, tick);
     return input;
 }
 
@@ -243,14 +233,53 @@ void CsvRows(const ordered_json& node, const std::string& path, std::string& tex
     }
 }
 
-std::string Csv(const TPlanResult& result)
+} // namespace
+
+void AddPlanRunOptions(CLI::App& command, TPlanOptions& options)
 {
-    std::string text = "figure,value\n";
-    CsvRows(Json(result), "", text);
-    return text;
+    AddFieldOption(command, "--friends", options.Friends,
+                   "Collectors who pool their packets and swap", "K");
+    CLI::Option* last = command.add_option("--order-last", options.OrderLast,
+                                           "Stop buying once at most S pictures are missing and order them")
+                            ->type_name("S");
+    CLI::Option* cheapest = command.add_flag("--order-cheapest", options.OrderCheapest,
+                                             "Stop buying at the point with the lowest expected cost");
+    last->excludes(cheapest);
+    command.add_option("--order-cap", options.OrderCap,
+                       "At most C pictures per collector can be ordered (default: the album)")
+        ->type_name("C");
+    AddFieldOption(command, "--runs", options.Runs,
+                   "Simulated runs (when the exact law does not apply)", "R");
+    command.add_option("--seed", options.Seed,
+                       "Seed of the simulation (0 to 18446744073709551615); default: the tick counter")
+        ->type_name("S")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return ReadSeed(text) ? std::string()
+                                       : "\"" + Excerpt(text) + "\" is not a decimal number from 0 to 18446744073709551615";
+            },
+            "", "decimal seed"));
+    AddThreadsOption(command, options.Threads, 0,
+                     "Threads of the simulation, 0: every processor; the result is the same")
+        ->capture_default_str();
+    AddFormatOption(command, options.Format);
 }
 
-} // namespace
+void ReadPlanRunOptions(const TPlanOptions& options, TPlanInput& input,
+                        const std::function<std::uint32_t()>& tick)
+{
+    input.Friends = ReadFieldOption(options.Friends);
+    if (options.OrderLast) {
+        input.OrderMode = TOrderMode::StopAt;
+        input.StopAtMissing = ReadFieldOption(*options.OrderLast);
+    } else if (options.OrderCheapest) {
+        input.OrderMode = TOrderMode::Cheapest;
+    }
+    if (options.OrderCap)
+        input.OrderCap = ReadFieldOption(*options.OrderCap);
+    input.Runs = ReadFieldOption(options.Runs);
+    input.Seed = options.Seed ? ReadSeed(*options.Seed).value_or(0) : tick();
+}
 
 CLI::App* AddPlanCommand(CLI::App& app, TPlanOptions& options)
 {
@@ -267,42 +296,43 @@ CLI::App* AddPlanCommand(CLI::App& app, TPlanOptions& options)
     AddFieldOption(*command, "--packet", options.Packet, "Different pictures per packet");
     AddFieldOption(*command, "--owned", options.Owned,
                    "Different pictures each collector already owns", "M");
-    AddFieldOption(*command, "--friends", options.Friends,
-                   "Collectors who pool their packets and swap", "K");
     command->add_option("--rare", options.Rare,
                         "COUNT pictures that turn up FACTOR times as often as the others "
                         "(0 < FACTOR <= 100; repeatable)")
         ->type_name("COUNT:FACTOR")
         ->allow_extra_args(false);
-    CLI::Option* last = optionalText("--order-last", options.OrderLast,
-                                     "Stop buying once at most S pictures are missing and order them",
-                                     "S");
-    CLI::Option* cheapest = command->add_flag("--order-cheapest", options.OrderCheapest,
-                                              "Stop buying at the point with the lowest expected cost");
-    last->excludes(cheapest);
-    optionalText("--order-cap", options.OrderCap,
-                 "At most C pictures per collector can be ordered (default: the album)", "C");
     optionalText("--packet-price", options.PacketPrice, "Price of a packet in euros", "EUR");
     optionalText("--order-price", options.OrderPrice, "Price of an ordered picture in euros", "EUR");
     optionalText("--order-fee", options.OrderFee, "Fee for an order of at least one picture", "EUR");
     optionalText("--budget", options.Budget, "Money per collector; prints the chance it suffices",
                  "EUR");
-    AddFieldOption(*command, "--runs", options.Runs,
-                   "Simulated runs (when the exact law does not apply)", "R");
-    command->add_option("--seed", options.Seed,
-                        "Seed of the simulation (0 to 18446744073709551615); default: the tick counter")
-        ->type_name("S")
-        ->check(CLI::Validator(
-            [](std::string& text) {
-                return ReadSeed(text) ? std::string()
-                                       : "\"" + Excerpt(text) + "\" is not a decimal number from 0 to 18446744073709551615";
-            },
-            "", "decimal seed"));
-    AddThreadsOption(*command, options.Threads, 0,
-                     "Threads of the simulation, 0: every processor; the result is the same")
-        ->capture_default_str();
-    AddFormatOption(*command, options.Format);
+    AddPlanRunOptions(*command, options);
     return command;
+}
+
+std::optional<double> MoneyOption(const std::optional<std::string>& text)
+{
+    return Money(text);
+}
+
+std::string PlanOutput(const TPlanInput& input, const TPlanResult& result, TOutputFormat format,
+                       const nlohmann::ordered_json& extraJson, const std::string& extraText)
+{
+    ordered_json json = Json(result);
+    for (const auto& [key, value] : extraJson.items())
+        json[key] = value;
+    switch (format) {
+    case TOutputFormat::Csv: {
+        std::string text = "figure,value\n";
+        CsvRows(json, "", text);
+        return text;
+    }
+    case TOutputFormat::Json:
+        return json.dump() + '\n';
+    case TOutputFormat::Text:
+        break;
+    }
+    return Text(input, result) + extraText;
 }
 
 std::string PlanCommand(const TPlanOptions& options, const std::function<std::uint32_t()>& tick)
@@ -311,13 +341,5 @@ std::string PlanCommand(const TPlanOptions& options, const std::function<std::ui
     TPlanControl control;
     control.Threads = options.Threads;
     const TPlanResult result = ComputePlan(input, control);
-    switch (FormatNamed(options.Format)) {
-    case TOutputFormat::Csv:
-        return Csv(result);
-    case TOutputFormat::Json:
-        return Json(result).dump() + '\n';
-    case TOutputFormat::Text:
-        break;
-    }
-    return Text(input, result);
+    return PlanOutput(input, result, FormatNamed(options.Format));
 }

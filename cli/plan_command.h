@@ -7,6 +7,9 @@
 #pragma once
 
 #include "cli/output_format.h"
+#include "core/planning/plan.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +42,23 @@ struct TPlanOptions {
 
 // Registers `plan` with its options on `app`; the values land in `options`.
 CLI::App* AddPlanCommand(CLI::App& app, TPlanOptions& options);
+
+// The options that plan shares with the album's forecast: friends,
+// ordering (last, cheapest, cap), runs, seed, threads and format; and their
+// reading into an input.
+void AddPlanRunOptions(CLI::App& command, TPlanOptions& options);
+void ReadPlanRunOptions(const TPlanOptions& options, TPlanInput& input,
+                        const std::function<std::uint32_t()>& tick);
+
+// A money amount as typed ("0,90", "0.90"); throws EConvertError for
+// anything else.
+std::optional<double> MoneyOption(const std::optional<std::string>& text);
+
+// A plan's results in `format`; `extraJson`'s members are added to the JSON
+// object (and so to the CSV rows), `extraText` to the end of the text.
+std::string PlanOutput(const TPlanInput& input, const TPlanResult& result, TOutputFormat format,
+                       const nlohmann::ordered_json& extraJson = nlohmann::ordered_json::object(),
+                       const std::string& extraText = {});
 
 // The text for standard output, each line ending with a line break:
 // - Text: German lines with a decimal comma and "€";

@@ -2,9 +2,10 @@
 # machine's Debian packages and without any download:
 # - GoogleTest is compiled from Debian's sources (/usr/src/googletest) with
 #   the cross compiler;
-# - CLI11 and nlohmann-json are header-only and are used as they are, from a
-#   folder that shows only their headers (adding all of /usr/include would
-#   put the build machine's C library in front of Windows').
+# - CLI11, nlohmann-json and Boost (its header-only libraries, such as
+#   Boost.Math) are used as they are, from a folder that shows only their
+#   headers (adding all of /usr/include would put the build machine's C
+#   library in front of Windows').
 # Each gets a package redirect, so the ordinary find_package calls in the
 # project's folders find these targets.
 set(SAMMELBILDER_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH
@@ -29,13 +30,25 @@ endif()
 
 set(_headers ${CMAKE_BINARY_DIR}/header-only)
 file(MAKE_DIRECTORY ${_headers})
-foreach(_package IN ITEMS "CLI11|CLI11::CLI11|CLI" "nlohmann_json|nlohmann_json::nlohmann_json|nlohmann")
+# Per package: its name for find_package, its target, its folder in
+# /usr/include, and where Debian keeps the version file that states its
+# version (a pattern: Boost's folder names the version).
+foreach(_package IN ITEMS
+        "CLI11|CLI11::CLI11|CLI|/usr/share/cmake/CLI11/CLI11ConfigVersion.cmake"
+        "nlohmann_json|nlohmann_json::nlohmann_json|nlohmann|/usr/share/cmake/nlohmann_json/nlohmann_jsonConfigVersion.cmake"
+        "Boost|Boost::headers|boost|/usr/lib/*/cmake/Boost-*/BoostConfigVersion.cmake")
     string(REPLACE "|" ";" _parts "${_package}")
     list(GET _parts 0 _name)
     list(GET _parts 1 _target)
     list(GET _parts 2 _folder)
+    list(GET _parts 3 _version_pattern)
     if(NOT EXISTS /usr/include/${_folder})
         message(FATAL_ERROR "/usr/include/${_folder} is missing: install ${_name}'s Debian package")
+    endif()
+    file(GLOB _version_file ${_version_pattern})
+    list(LENGTH _version_file _version_files)
+    if(NOT _version_files EQUAL 1)
+        message(FATAL_ERROR "${_version_pattern}: expected one version file of ${_name}, found ${_version_files}")
     endif()
     file(CREATE_LINK /usr/include/${_folder} ${_headers}/${_folder} SYMBOLIC)
     add_library(${_target} INTERFACE IMPORTED GLOBAL)
@@ -43,6 +56,5 @@ foreach(_package IN ITEMS "CLI11|CLI11::CLI11|CLI" "nlohmann_json|nlohmann_json:
     string(TOLOWER ${_name} _lower)
     file(WRITE ${_redirects}/${_lower}-config.cmake "# ${_target} is defined in this tree.\n")
     # The version is Debian's, as its package states it.
-    file(WRITE ${_redirects}/${_lower}-config-version.cmake
-         "include(/usr/share/cmake/${_name}/${_name}ConfigVersion.cmake)\n")
+    file(WRITE ${_redirects}/${_lower}-config-version.cmake "include(${_version_file})\n")
 endforeach()

@@ -14,6 +14,11 @@
 // between label and number, and leading zeros do not matter, so `MEX1`,
 // `mex 1`, `MEX-1` and `MEX01` are one picture.
 //
+// A label is one word of letters: ASCII letters and the Latin letters of
+// Unicode's Latin-1 Supplement and Latin Extended-A (`Ä`, `Ö`, `Ü`, `ß`,
+// `É`, `Ñ`, ...; see label_letters.h), compared without regard to case.
+// A number has at most nine digits after its leading zeros.
+//
 // Guarantees: two pictures never share a code (a layout that would give
 // two the same normalised code is refused); Code(Find(x)) == x for every
 // code x that Code returns; a layout written by Text() reads back to the
@@ -77,6 +82,22 @@ public:
     // is read in the unlabelled sections.
     std::optional<std::int32_t> Find(std::string_view code, std::string_view label = {}) const;
 
+    // The picture numbered `number` under `label` (any case; "" for the
+    // unlabelled sections); nothing when the album has no such picture.
+    std::optional<std::int32_t> FindNumber(std::string_view label, std::int64_t number) const;
+    // The pictures numbered `first` .. `last` under `label`, as runs of
+    // consecutive indexes in album order; nothing unless every number of
+    // the range is in the album. Its cost grows with the sections touched,
+    // not with the length of the range.
+    struct TIndexRun {
+        std::int32_t First = 0;
+        std::int32_t Last = 0;
+    };
+    std::optional<std::vector<TIndexRun>> FindRange(std::string_view label, std::int64_t first,
+                                                    std::int64_t last) const;
+    // Whether `word` (any case) is the label of a section.
+    bool IsLabel(std::string_view word) const;
+
     // A copy with the factor of section `section` replaced.
     TAlbumLayout WithFactor(std::size_t section, double factor) const;
 
@@ -85,6 +106,20 @@ public:
     bool SamePictures(const TAlbumLayout& other) const;
 
 private:
+    // A section under its folded label, sorted by label and then number, for
+    // finding a code in logarithmic time.
+    struct TLookupEntry {
+        std::string Key;
+        std::int32_t First = 0;
+        std::int32_t Last = 0;
+        std::size_t Section = 0;
+    };
+
+    void BuildLookup();  // also refuses two pictures with one code
+    // The entry holding `number` under the folded `key`, or Lookup_.size().
+    std::size_t EntryOf(std::string_view key, std::int64_t number) const;
+
     std::vector<TLayoutSection> Sections_;
     std::int32_t Count_ = 0;
+    std::vector<TLookupEntry> Lookup_;
 };

@@ -1,1 +1,164 @@
 #include "core/collection/picture_text.h"
+
+#include "core/collection/code_line_reader.h"
+#include "core/collection/code_tokens.h"
+#include "core/collection/list_heading.h"
+#include "core/collection/picture_list_writer.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Typed pictures beyond this many are not taken (a few ranges over a whole
+// album repeated would otherwise ask for gigabytes).
+constexpr std::size_t MaxTypedPictures = 10 * static_cast<std::size_t>(MaxAlbumPictures);
+
+// Calls `readLine(lineText, lineNumber)` for every line of `text`.
+template <typename ReadLine>
+void ForEachLine(std::string_view text, ReadLine&& readLine)
+{
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);  // a byte order mark
+    int lineNumber = 0;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        readLine(line, ++lineNumber);
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+}
+
+std::size_t PictureCount(const TCodeItem& item)
+{
+    std::size_t count = 0;
+    for (const TAlbumLayout::TIndexRun& run : item.Runs)
+        count += static_cast<std::size_t>(run.Last - run.First + 1);
+    return count * static_cast<std::size_t>(item.Count);
+}
+
+// Whether a first line is a title ("Panini FIFA World Cup 2026 - List",
+// "Hallo zusammen"): it opens with a word that is no label, no count and no
+// small filler word.
+bool IsTitle(const TAlbumLayout& layout, const std::vector<TCodeToken>& tokens)
+{
+    const auto first = std::find_if(tokens.begin(), tokens.end(), [](const TCodeToken& token) {
+        return token.Kind == TCodeTokenKind::Word || token.Kind == TCodeTokenKind::Number;
+    });
+    return first != tokens.end() && first->Kind == TCodeTokenKind::Word && !layout.IsLabel(first->Folded) &&
+           first->Folded != "x" && !IsFillerWord(first->Folded);
+}
+
+// The pictures of one list as a running sum over the album: each item adds
+// its count to its runs, so that reading stays linear in the album however
+// long the ranges.
+class TListTally {
+public:
+    void Add(const TAlbumLayout& layout, const TCodeItem& item)
+    {
+        if (Steps_.empty())
+            Steps_.assign(static_cast<std::size_t>(layout.PictureCount()) + 1, 0);
+        for (const TAlbumLayout::TIndexRun& run : item.Runs) {
+            Steps_[static_cast<std::size_t>(run.First)] += item.Count;
+            Steps_[static_cast<std::size_t>(run.Last) + 1] -= item.Count;
+        }
+    }
+
+    std::vector<TPictureCount> Pictures() const
+    {
+        std::vector<TPictureCount> pictures;
+        std::int64_t count = 0;
+        for (std::size_t i = 0; i + 1 < Steps_.size(); ++i) {
+            count += Steps_[i];
+            if (count > 0) {
+                const std::int64_t capped = std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max());
+                pictures.push_back({static_cast<std::int32_t>(i), static_cast<std::int32_t>(capped)});
+            }
+        }
+        return pictures;
+    }
+
+private:
+    std::vector<std::int64_t> Steps_;
+};
+
+}  // namespace
+
+TTypedPictures ReadTypedPictures(const TAlbumLayout& layout, std::string_view text)
+{
+    TTypedPictures typed;
+    ForEachLine(text, [&](std::string_view line, int lineNumber) {
+        TCodeLine read = ReadCodeLine(layout, line, lineNumber, CodeTokens(line));
+        for (const TCodeItem& item : read.Items) {
+            if (typed.Pictures.size() + PictureCount(item) > MaxTypedPictures) {
+                typed.NotRead.push_back({lineNumber, std::string(item.Text)});
+                continue;
+            }
+            for (std::int32_t copy = 0; copy < item.Count; ++copy)
+                for (const TAlbumLayout::TIndexRun& run : item.Runs)
+                    for (std::int32_t picture = run.First; picture <= run.Last; ++picture)
+                        typed.Pictures.push_back(picture);
+        }
+        for (TNotRead& notRead : read.NotRead)
+            typed.NotRead.push_back(std::move(notRead));
+    });
+    return typed;
+}
+
+TPastedLists ReadPastedLists(const TAlbumLayout& layout, std::string_view text, TListKind unheaded)
+{
+    TPastedLists lists;
+    TListTally missing;
+    TListTally doubles;
+    TListKind kind = unheaded;
+    bool anyHeading = false;
+    bool anyPicture = false;
+    bool firstLine = true;
+    ForEachLine(text, [&](std::string_view line, int lineNumber) {
+        const std::vector<TCodeToken> tokens = CodeTokens(line);
+        if (tokens.empty())
+            return;
+        std::size_t codesFrom = 0;
+        if (const std::optional<TListHeading> heading = FindListHeading(layout, tokens)) {
+            kind = heading->Kind;
+            anyHeading = true;
+            codesFrom = heading->CodesFrom;
+        } else if (firstLine && IsTitle(layout, tokens)) {
+            firstLine = false;
+            return;
+        }
+        firstLine = false;
+        TCodeLine read = ReadCodeLine(layout, line, lineNumber, tokens, codesFrom);
+        for (const TCodeItem& item : read.Items) {
+            (kind == TListKind::Missing ? missing : doubles).Add(layout, item);
+            anyPicture = true;
+        }
+        for (TNotRead& notRead : read.NotRead)
+            lists.NotRead.push_back(std::move(notRead));
+    });
+    if (!anyHeading && !anyPicture)
+        throw EPictureTextError("Im Text steht kein lesbares Bild dieses Albums");
+    for (const TPictureCount& picture : missing.Pictures())
+        lists.Missing.push_back(picture.Picture);
+    lists.Doubles = doubles.Pictures();
+    return lists;
+}
+
+std::string WriteMissingList(const TAlbumLayout& layout, const std::vector<std::int32_t>& missing)
+{
+    std::vector<std::int32_t> unique = missing;
+    std::sort(unique.begin(), unique.end());
+    unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
+    std::vector<TPictureCount> pictures;
+    pictures.reserve(unique.size());
+    for (const std::int32_t picture : unique)
+        pictures.push_back({picture, 1});
+    return WritePictureList(layout, "Fehlen", std::move(pictures));
+}
+
+std::string WriteDoublesList(const TAlbumLayout& layout, const std::vector<TPictureCount>& doubles)
+{
+    return WritePictureList(layout, "Doppelte", doubles);
+}

@@ -12,7 +12,9 @@
 // pictures (Fehlen, Fehlt, Suche, Brauche, Fehlliste, need, missing,
 // faltantes, necesito, ...) or doubles (Doppelte, Doppel, Biete, Tausche,
 // doubles, duplicates, swaps, repetidas, ...), with or without a count
-// (`Fehlen (87):`); a first title line such as an app's "Panini WM - List".
+// (`Fehlen (87):`); a first title line such as an app's "Panini WM - List"
+// (a first line that is no heading and opens with a word that is no label
+// of the album is passed over, greetings too).
 //
 // Guarantees: whatever cannot be read is reported with its line and text
 // and the rest is used; the writer's texts read back to the same sets.
@@ -68,6 +70,7 @@ TPastedLists ReadPastedLists(const TAlbumLayout& layout, std::string_view text,
 // then the codes in album order, runs of three or more as ranges (`7-9`),
 // one line per label in a labelled album (`MEX: 1, 17-19`), the spare
 // copies of a double after it when more than one (`12 (2x)`); every line
-// ends with "\n". An empty list is the heading with "(0)" alone.
+// ends with "\n". An empty list is the heading with "(0)" alone. The
+// doubles' total is the number of spare copies, not of pictures.
 std::string WriteMissingList(const TAlbumLayout& layout, const std::vector<std::int32_t>& missing);
 std::string WriteDoublesList(const TAlbumLayout& layout, const std::vector<TPictureCount>& doubles);

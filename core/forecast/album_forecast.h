@@ -9,10 +9,17 @@
 // a rare picture still missing weighs as it should.
 #pragma once
 
+#include "core/errors.h"
 #include "core/planning/plan.h"
 
 #include <cstdint>
 #include <vector>
+
+// A state or a question that cannot be answered: the message says why.
+class EForecastError : public Exception {
+public:
+    using Exception::Exception;
+};
 
 // The album as it stands, in album order.
 struct TCollectionState {
@@ -26,11 +33,23 @@ struct TCollectionState {
 // copies come from `state`. Friends other than the collector are taken to
 // stand where the collector stands: each owns as many different pictures,
 // a random set drawn anew for every run.
+//
+// Pictures of one factor form one rare class, classes by rising factor,
+// the pictures of a class in album order; a factor shared by the whole
+// album is equal odds. StartCopies is set only where it matters (rare
+// classes or friends), with at most Friends copies per picture. A complete
+// album is a valid state: its plan needs no packet. Throws EForecastError
+// for an empty album, copies and factors of different lengths, negative
+// copies or a factor outside (0, 100].
 TPlanInput ForecastInput(const TCollectionState& state, TPlanInput settings);
 
 // The collector against the exact law of pictures of equal odds: after
-// `Packets` packets of `packetSize`, how many collectors have fewer
-// different pictures than `Distinct`.
+// `Packets` packets of `packetSize`, opened into an empty album, how many
+// collectors have fewer different pictures than `Distinct`. The law is
+// followed until less than 1e-20 is short of a full album, so a long
+// history costs no more than the album takes to fill. Throws
+// EForecastError unless 1 <= packetSize <= album, packets >= 0 and
+// 0 <= distinct <= album.
 struct TOnTrack {
     std::int64_t Packets = 0;
     std::int32_t Distinct = 0;

@@ -1,1 +1,205 @@
 #include "core/forecast/rarity_test.h"
+
+#include "presentation/decimal_text.h"
+
+#include <boost/math/distributions/beta.hpp>
+#include <boost/math/distributions/chi_squared.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Expected counts below this make the chi-square approximation unreliable.
+constexpr double EnoughExpected = 5;
+constexpr double Significance = 0.05;
+constexpr double Infinite = std::numeric_limits<double>::infinity();
+
+double Upper(double chiSquare, int degreesOfFreedom)
+{
+    if (degreesOfFreedom < 1 || !(chiSquare > 0))
+        return 1;
+    const boost::math::chi_squared law(degreesOfFreedom);
+    return std::clamp(static_cast<double>(boost::math::cdf(boost::math::complement(law, chiSquare))), 0.0, 1.0);
+}
+
+// The exact (Clopper-Pearson) 95 % interval of a share `drawn` of `total`.
+struct TShareInterval {
+    double Low = 0;
+    double High = 1;
+};
+
+TShareInterval ShareInterval(std::int64_t drawn, std::int64_t total)
+{
+    TShareInterval share;
+    const auto x = static_cast<double>(drawn);
+    const auto n = static_cast<double>(total);
+    if (drawn > 0)
+        share.Low = boost::math::quantile(boost::math::beta_distribution<double>(x, n - x + 1), 0.025);
+    if (drawn < total)
+        share.High = boost::math::quantile(boost::math::beta_distribution<double>(x + 1, n - x), 0.975);
+    return share;
+}
+
+// The factor of a section from its share p of the pictures drawn:
+// f = p / (1 - p) * rest / section.
+double FactorOfShare(double share, double sectionPictures, double restPictures)
+{
+    if (share >= 1)
+        return Infinite;
+    return share / (1 - share) * restPictures / sectionPictures;
+}
+
+// The chi-square contribution of an observed count against its expectation.
+double Term(double observed, double expected)
+{
+    return expected > 0 ? (observed - expected) * (observed - expected) / expected : 0;
+}
+
+}  // namespace
+
+TRarityReport TestRarity(const std::vector<TRaritySectionInput>& sections, std::int64_t packets)
+{
+    if (packets < 0)
+        throw ERarityError("Die Zahl der Tüten darf nicht negativ sein");
+    std::int64_t album = 0;
+    std::int64_t drawn = 0;
+    for (const TRaritySectionInput& section : sections) {
+        if (section.Pictures < 1)
+            throw ERarityError("Der Teil „" + section.Name + "“ braucht mindestens 1 Bild");
+        if (section.Drawn < 0)
+            throw ERarityError("Der Teil „" + section.Name + "“ kann nicht weniger als 0 Bilder haben");
+        album += section.Pictures;
+        drawn += section.Drawn;
+    }
+
+    TRarityReport report;
+    report.Packets = packets;
+    report.Drawn = drawn;
+    report.DegreesOfFreedom = std::max(0, static_cast<int>(sections.size()) - 1);
+    const auto total = static_cast<double>(drawn);
+    bool overallEnough = sections.size() >= 2 && drawn > 0;
+    for (const TRaritySectionInput& input : sections) {
+        TSectionRarity section;
+        section.Name = input.Name;
+        section.Pictures = input.Pictures;
+        section.Drawn = input.Drawn;
+        const auto pictures = static_cast<double>(input.Pictures);
+        const auto rest = static_cast<double>(album - input.Pictures);
+        section.Expected = total * pictures / static_cast<double>(album);
+        const double restExpected = total - section.Expected;
+        const auto observed = static_cast<double>(input.Drawn);
+        section.ChiSquare = Term(observed, section.Expected) + Term(total - observed, restExpected);
+        section.EnoughData = section.Expected >= EnoughExpected && restExpected >= EnoughExpected;
+        overallEnough = overallEnough && section.Expected >= EnoughExpected;
+        report.ChiSquare += Term(observed, section.Expected);
+        if (rest > 0 && drawn > 0) {
+            section.PValue = Upper(section.ChiSquare, 1);
+            section.Factor = FactorOfShare(observed / total, pictures, rest);
+            const TShareInterval share = ShareInterval(input.Drawn, drawn);
+            section.FactorLow = FactorOfShare(share.Low, pictures, rest);
+            section.FactorHigh = FactorOfShare(share.High, pictures, rest);
+        } else {
+            // Nothing to compare with: no rest of the album, or nothing drawn.
+            section.ChiSquare = 0;
+            section.FactorHigh = Infinite;
+        }
+        report.Sections.push_back(std::move(section));
+    }
+    report.PValue = Upper(report.ChiSquare, report.DegreesOfFreedom);
+    report.EnoughData = overallEnough;
+    return report;
+}
+
+namespace {
+
+// The packets to open beyond `report.Packets` until a section holding
+// `share` of the album, and the rest beside it, both expect
+// EnoughExpected pictures; -1 while no packet tells how full one is.
+std::int64_t MorePackets(const TRarityReport& report, double share)
+{
+    if (report.Drawn <= 0 || report.Packets <= 0 || !(share > 0 && share < 1))
+        return -1;
+    const double pictures = EnoughExpected / std::min(share, 1 - share);
+    const double perPacket = static_cast<double>(report.Drawn) / static_cast<double>(report.Packets);
+    const double packets = std::ceil(pictures / perPacket - 1e-9);
+    if (packets >= 9e18)
+        return -1;
+    return std::max<std::int64_t>(1, static_cast<std::int64_t>(packets) - report.Packets);
+}
+
+double AlbumShare(const TRarityReport& report, const TSectionRarity& section)
+{
+    double album = 0;
+    for (const TSectionRarity& each : report.Sections)
+        album += each.Pictures;
+    return album > 0 ? section.Pictures / album : 0;
+}
+
+}  // namespace
+
+std::int64_t MorePacketsNeeded(const TRarityReport& report)
+{
+    if (report.EnoughData || report.Sections.size() < 2)
+        return 0;
+    // Every section must expect enough; the smallest share decides.
+    double smallest = 1;
+    for (const TSectionRarity& section : report.Sections)
+        smallest = std::min(smallest, AlbumShare(report, section));
+    return MorePackets(report, smallest);
+}
+
+namespace {
+
+std::string FactorText(double factor)
+{
+    return std::isfinite(factor) ? DecimalText(factor, 2) : "unbegrenzt";
+}
+
+std::string PText(double p)
+{
+    if (p < 0.001)
+        return "p < 0,001";
+    return "p = " + DecimalText(p, 3);
+}
+
+std::string TooFewText(std::int64_t more)
+{
+    if (more < 0)
+        return "Noch zu wenige Tüten, um das zu sagen";
+    return "Noch zu wenige Tüten, um das zu sagen (etwa " + std::to_string(more) + " weitere nötig)";
+}
+
+std::string SectionText(const TRarityReport& report, const TSectionRarity& section)
+{
+    if (!section.EnoughData)
+        return section.Name + ": " + TooFewText(MorePackets(report, AlbumShare(report, section))) + ".";
+    std::string verdict;
+    if (section.PValue < Significance)
+        verdict = section.Factor < 1 ? " kommt seltener vor" : " kommt häufiger vor";
+    else
+        verdict = " kommt nicht erkennbar seltener oder häufiger vor";
+    return section.Name + verdict + ": etwa " + FactorText(section.Factor)
+           + "-mal so oft wie die übrigen (95 %: " + FactorText(section.FactorLow) + " bis "
+           + FactorText(section.FactorHigh) + "), " + PText(section.PValue) + ".";
+}
+
+}  // namespace
+
+std::string RarityText(const TRarityReport& report)
+{
+    if (report.Sections.size() < 2)
+        return "Das Album hat nur einen Teil, es gibt nichts zu vergleichen.";
+    std::string text;
+    for (const TSectionRarity& section : report.Sections)
+        text += SectionText(report, section) + "\n";
+    if (!report.EnoughData)
+        text += "Insgesamt: " + TooFewText(MorePacketsNeeded(report)) + ".";
+    else if (report.PValue < Significance)
+        text += "Insgesamt kommen die Teile unterschiedlich oft vor, " + PText(report.PValue) + ".";
+    else
+        text += "Insgesamt kein Hinweis, dass ein Teil seltener oder häufiger vorkommt, "
+                + PText(report.PValue) + ".";
+    return text;
+}

@@ -11,9 +11,17 @@
 // vary slightly less than the test assumes: it errs on the side of calm.
 #pragma once
 
+#include "core/errors.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// Sections or counts that cannot be tested: the message says why.
+class ERarityError : public Exception {
+public:
+    using Exception::Exception;
+};
 
 struct TRaritySectionInput {
     std::string Name;            // as the collector knows it ("MEX 1-20")
@@ -23,6 +31,7 @@ struct TRaritySectionInput {
 
 struct TSectionRarity {
     std::string Name;
+    std::int32_t Pictures = 0;
     std::int64_t Drawn = 0;
     double Expected = 0;     // under equal odds
     double ChiSquare = 0;
@@ -43,7 +52,16 @@ struct TRarityReport {
     bool EnoughData = false;
 };
 
+// Tests the counts of `packets` opened packets. A single section, or
+// nothing drawn, has nothing to compare: p-values 1, factor 1 with the
+// interval 0 to infinity, and not EnoughData. Throws ERarityError for a
+// section without pictures, a negative count or negative packets.
 TRarityReport TestRarity(const std::vector<TRaritySectionInput>& sections, std::int64_t packets);
+
+// Roughly how many more packets, as full as those opened so far, give
+// every section EnoughData: 0 when they already have it (or there is only
+// one section), -1 when no packet has been opened yet to tell.
+std::int64_t MorePacketsNeeded(const TRarityReport& report);
 
 // The report in plain German: per section whether it seems rarer or more
 // common, and when there are too few packets to tell, saying how many

@@ -37,6 +37,12 @@ std::vector<TPlanFieldError> ValidatePlanInput(const TPlanInput& input)
     if (input.Owned < 0 || (albumValid && input.Owned > album))
         add(TPlanField::Owned, "Schon vorhandene Bilder: 0 bis " + Text(albumValid ? album : 0));
 
+    if (!input.StartCopies.empty() && albumValid
+        && input.StartCopies.size() != static_cast<std::size_t>(album))
+        add(TPlanField::Owned, "Der Bestand muss für jedes der " + Text(album)
+                                   + " Bilder angegeben sein, nicht für "
+                                   + Text(static_cast<std::int64_t>(input.StartCopies.size())));
+
     if (input.Friends < 1 || input.Friends > MaxFriends)
         add(TPlanField::Friends, "Sammler, die tauschen: 1 bis " + Text(MaxFriends));
 
@@ -133,7 +139,7 @@ double OutcomeCost(const TPlanInput& input, std::int64_t groupPackets, std::int6
 
 bool ExactApplies(const TPlanInput& input)
 {
-    return input.Friends == 1
+    return input.Friends == 1 && input.StartCopies.empty()
            && std::all_of(input.RareClasses.begin(), input.RareClasses.end(),
                           [](const TRareClass& rare) { return rare.Factor == 1; });
 }
@@ -213,25 +219,31 @@ struct TDistribution {
     }
 };
 
-// The fewest packets per collector that can reach stop point s: every
-// packet brings at most PacketSize of the copies still needed.
-double FewestPackets(const TPlanInput& input, std::int32_t s)
+// The fewest packets per collector, on average, that can reach stop point
+// s: every packet brings at most PacketSize of the copies still needed.
+// With Owned different pictures each collector lacks the same number at
+// the start, so the packets are whole; from copies known only as a mean,
+// only the mean itself bounds them.
+double FewestPackets(const TPlanInput& input, const TEngineOutput& engine, std::int32_t s)
 {
-    const std::int64_t friends = input.Friends;
+    const double friends = input.Friends;
+    if (engine.StartMissing)
+        return std::max(0.0, friends * (*engine.StartMissing - s)) / input.PacketSize / friends;
     const std::int64_t needed =
-        friends * (static_cast<std::int64_t>(input.AlbumSize) - input.Owned - s);
+        input.Friends * (static_cast<std::int64_t>(input.AlbumSize) - input.Owned - s);
     if (needed <= 0)
         return 0;
     const std::int64_t packets = (needed + input.PacketSize - 1) / input.PacketSize;
-    return static_cast<double>(packets) / static_cast<double>(friends);
+    return static_cast<double>(packets) / friends;
 }
 
 // Means summed from many terms can stray past what is possible by a
 // rounding error; they are put back at the limit that they passed.
-void KeepWithinRange(const TPlanInput& input, std::vector<TPlanStopPoint>& stopPoints)
+void KeepWithinRange(const TPlanInput& input, TEngineOutput& engine)
 {
-    for (TPlanStopPoint& point : stopPoints) {
-        point.Packets.Mean = std::max(point.Packets.Mean, FewestPackets(input, point.StopAtMissing));
+    for (TPlanStopPoint& point : engine.StopPoints) {
+        point.Packets.Mean =
+            std::max(point.Packets.Mean, FewestPackets(input, engine, point.StopAtMissing));
         point.Ordered.Mean = std::clamp(point.Ordered.Mean, 0.0,
                                         static_cast<double>(point.StopAtMissing));
         point.Cost.Mean = std::max(point.Cost.Mean, 0.0);
@@ -242,7 +254,7 @@ void KeepWithinRange(const TPlanInput& input, std::vector<TPlanStopPoint>& stopP
 
 TPlanResult FinishPlan(const TPlanInput& input, TEngineOutput engine)
 {
-    KeepWithinRange(input, engine.StopPoints);
+    KeepWithinRange(input, engine);
     const double friends = input.Friends;
     TPlanResult result;
     result.Method = engine.Method;
@@ -301,9 +313,11 @@ TPlanResult FinishPlan(const TPlanInput& input, TEngineOutput engine)
     const double album = input.AlbumSize;
     const double owned = input.Owned;
     // Every picture bought beyond the copies still needed is a duplicate.
+    const double startMissing = engine.StartMissing.value_or(album - owned);
     result.DuplicatesMean =
-        std::max(0.0, input.PacketSize * result.Packets.Mean - (album - owned) + result.Ordered.Mean);
-    result.NextPacketNewMean = input.PacketSize * (1 - std::pow(owned / album, friends));
+        std::max(0.0, input.PacketSize * result.Packets.Mean - startMissing + result.Ordered.Mean);
+    result.NextPacketNewMean = engine.NextPacketNew.value_or(
+        input.PacketSize * (1 - std::pow(owned / album, friends)));
     result.StopPoints = std::move(engine.StopPoints);
     return result;
 }

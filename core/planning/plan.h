@@ -7,6 +7,9 @@
 //   pictures; every collector already owns `Owned` different pictures (a
 //   random set, drawn anew for every simulated run, each picture equally
 //   likely to be among them, independently for each collector).
+// - Or the first collector starts from `StartCopies`, the copies held of
+//   every picture as they actually are; the other K - 1 own `Owned` random
+//   pictures each as above. Only the simulation follows such a start.
 // - `Friends` = K collectors pool every packet they buy and swap perfectly;
 //   the group is done when every picture has at least K copies. Every
 //   figure is per collector: group figures divided by K.
@@ -57,6 +60,11 @@ struct TPlanInput {
     std::int32_t Owned = 0;    // different pictures each collector already has
     std::int32_t Friends = 1;  // collectors who pool and swap, 1 .. MaxFriends
     std::vector<TRareClass> RareClasses;
+    // The copies the first collector holds of every picture, in the
+    // simulation's order: the pictures of the rare classes, class by class,
+    // then the ordinary ones. Empty: a random set of `Owned` like the
+    // others. Copies beyond the K the group needs count as K.
+    std::vector<std::uint16_t> StartCopies;
 
     TOrderMode OrderMode = TOrderMode::None;
     std::int32_t StopAtMissing = 0;         // S for TOrderMode::StopAt
@@ -195,8 +203,8 @@ struct TPlanResult {
     // group needs), per collector, when buying stops.
     double DuplicatesMean = 0;
     // Pictures of the next packet that are still needed: new to a lone
-    // collector, with friends not yet held by all of them. Always exact:
-    // Packet * (1 - (Owned / Album)^K).
+    // collector, with friends not yet held by all of them. Exact without
+    // StartCopies: Packet * (1 - (Owned / Album)^K); simulated with them.
     double NextPacketNewMean = 0;
 
     // For charts: P(done after at most x packets per collector), rising,

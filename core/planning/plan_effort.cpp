@@ -8,22 +8,33 @@
 
 namespace {
 
-// Pictures of one weight.
+// Pictures of one weight, and how many of them the group lacks at the
+// start for certain (no copy with the first collector, whose copies are
+// given), or -1 when each one is lacking with the same chance.
 struct TOdds {
     double Count = 0;
     double Weight = 1;
+    double Lacking = -1;
 };
 
 std::vector<TOdds> OddsOf(const TPlanInput& input)
 {
     std::vector<TOdds> odds;
-    double rare = 0;
-    for (const TRareClass& rareClass : input.RareClasses) {
-        odds.push_back({static_cast<double>(rareClass.Count), rareClass.Factor});
-        rare += rareClass.Count;
-    }
-    if (input.AlbumSize > rare)
-        odds.push_back({input.AlbumSize - rare, 1.0});
+    std::int64_t first = 0;
+    const auto add = [&](std::int64_t count, double weight) {
+        TOdds o{static_cast<double>(count), weight, -1};
+        if (!input.StartCopies.empty()) {
+            o.Lacking = 0;
+            for (std::int64_t p = first; p < first + count; ++p)
+                o.Lacking += input.StartCopies[static_cast<std::size_t>(p)] == 0 ? 1 : 0;
+        }
+        odds.push_back(o);
+        first += count;
+    };
+    for (const TRareClass& rareClass : input.RareClasses)
+        add(rareClass.Count, rareClass.Factor);
+    if (input.AlbumSize > first)
+        add(input.AlbumSize - first, 1.0);
     std::sort(odds.begin(), odds.end(),
               [](const TOdds& a, const TOdds& b) { return a.Weight > b.Weight; });
     return odds;
@@ -72,14 +83,19 @@ double EstimatedGroupPackets(const TPlanInput& input)
     }
     const double ownedShare = static_cast<double>(input.Owned) / input.AlbumSize;
     const double lacking = 1 - std::pow(ownedShare, input.Friends);
-    if (lacking <= 0)
+    if (input.StartCopies.empty() ? lacking <= 0
+                                  : std::all_of(odds.begin(), odds.end(),
+                                                [](const TOdds& o) { return o.Lacking == 0; }))
         return 0;
 
     // 1 - prod (1 - q e^{-r t})^n, the chance that some picture is still lacking.
     const auto open = [&](double t) {
         double logAllThere = 0;
-        for (std::size_t i = 0; i < odds.size(); ++i)
-            logAllThere += odds[i].Count * std::log1p(-lacking * std::exp(-rates[i] * t));
+        for (std::size_t i = 0; i < odds.size(); ++i) {
+            const double missed = std::exp(-rates[i] * t);
+            logAllThere += odds[i].Lacking >= 0 ? odds[i].Lacking * std::log1p(-missed)
+                                                : odds[i].Count * std::log1p(-lacking * missed);
+        }
         return -std::expm1(logAllThere);
     };
     double slowest = std::numeric_limits<double>::infinity();

@@ -9,6 +9,7 @@
 #include "core/planning/plan.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // One outcome of the group at the stop point used, with its weight (a
@@ -29,6 +30,11 @@ struct TEngineOutput {
     std::vector<TPlanStopPoint> StopPoints;  // 0 .. C, per collector
     std::int32_t StopAtMissing = 0;          // the stop point used
     std::vector<TPlanOutcome> Law;           // at the stop point used
+    // From StartCopies only the simulation knows these means per collector:
+    // the copies missing before the first packet and the needed pictures
+    // of that packet. Without them FinishPlan takes them from Owned.
+    std::optional<double> StartMissing;
+    std::optional<double> NextPacketNew;
 };
 
 // The cap as used: OrderCap, or the album.

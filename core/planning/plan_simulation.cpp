@@ -84,6 +84,8 @@ struct TTally {
     std::int64_t Runs = 0;
     std::vector<TMoments> Packets, Missing, Cost;  // group packets, missing copies, cost per collector
     std::vector<std::pair<std::int64_t, std::int64_t>> Law;  // at the stop point used, if wanted
+    std::int64_t StartMissing = 0;   // summed over the runs: missing copies at the start
+    std::int64_t FirstPacketNew = 0; // summed over the runs: needed pictures of the first packet
 
     explicit TTally(std::size_t points) : Packets(points), Missing(points), Cost(points) {}
 
@@ -95,6 +97,8 @@ struct TTally {
             Cost[s].Merge(other.Cost[s], Runs, other.Runs);
         }
         Runs += other.Runs;
+        StartMissing += other.StartMissing;
+        FirstPacketNew += other.FirstPacketNew;
     }
 };
 
@@ -160,6 +164,9 @@ public:
           Drawn_(Groups_.size()), Packets_(static_cast<std::size_t>(cap) + 1),
           Missing_(static_cast<std::size_t>(cap) + 1)
     {
+        const auto limit = static_cast<std::uint16_t>(input.Friends);
+        for (const std::uint16_t copies : input.StartCopies)
+            Start_.push_back(std::min(copies, limit));
     }
 
     // Follows run `run` until at most K * Floor copies are missing; then
@@ -168,12 +175,17 @@ public:
     {
         TPlanRandom random(Input_.Seed, run);
         const auto friends = static_cast<std::int64_t>(Input_.Friends);
-        std::fill(Copies_.begin(), Copies_.end(), std::uint16_t{0});
+        const bool actualStart = !Start_.empty();
+        if (actualStart)
+            std::copy(Start_.begin(), Start_.end(), Copies_.begin());
+        else
+            std::fill(Copies_.begin(), Copies_.end(), std::uint16_t{0});
         std::iota(Order_.begin(), Order_.end(), std::uint32_t{0});
         const auto owned = static_cast<std::uint32_t>(Input_.Owned);
         if (owned > 0) {
             std::iota(Owned_.begin(), Owned_.end(), std::uint32_t{0});
-            for (std::int64_t k = 0; k < friends; ++k) {
+            // The first collector's own copies, when given, are not random.
+            for (std::int64_t k = actualStart ? 1 : 0; k < friends; ++k) {
                 // A partial shuffle: a random set of `owned` different pictures.
                 for (std::uint32_t r = 0; r < owned; ++r) {
                     const std::uint32_t pick = r + random.Below(Album_ - r);
@@ -183,6 +195,13 @@ public:
             }
         }
         std::int64_t missing = friends * static_cast<std::int64_t>(Album_ - owned);
+        if (actualStart) {
+            missing = 0;
+            for (const std::uint16_t copies : Copies_)
+                missing += std::max<std::int64_t>(0, friends - copies);
+        }
+        StartMissing_ = missing;
+        FirstPacketNew_ = 0;
         std::int64_t packets = 0;
         std::int32_t pending = Cap_;
         const auto record = [&] {
@@ -219,6 +238,8 @@ public:
                 }
                 std::fill(Drawn_.begin(), Drawn_.end(), std::uint32_t{0});
             }
+            if (packets == 0)
+                FirstPacketNew_ = StartMissing_ - missing;
             ++packets;
             record();
         }
@@ -226,6 +247,9 @@ public:
 
     std::int64_t Packets(std::int32_t s) const { return Packets_[static_cast<std::size_t>(s)]; }
     std::int64_t Missing(std::int32_t s) const { return Missing_[static_cast<std::size_t>(s)]; }
+    // Copies missing before the first packet, and those the first packet brought.
+    std::int64_t StartMissing() const { return StartMissing_; }
+    std::int64_t FirstPacketNew() const { return FirstPacketNew_; }
 
 private:
     // A picture not yet in this packet, with odds proportional to its
@@ -264,12 +288,15 @@ private:
     std::int32_t Floor_;
     std::int32_t Cap_;
     std::uint32_t Album_;
+    std::vector<std::uint16_t> Start_;  // StartCopies, at most K each
     std::vector<std::uint16_t> Copies_;
     std::vector<std::uint32_t> Order_;
     std::vector<std::uint32_t> Owned_;
     std::vector<std::uint32_t> Drawn_;
     std::vector<std::int64_t> Packets_;
     std::vector<std::int64_t> Missing_;
+    std::int64_t StartMissing_ = 0;
+    std::int64_t FirstPacketNew_ = 0;
 };
 
 int ThreadCount(const TPlanControl& control, std::int64_t chunks)
@@ -291,6 +318,7 @@ int ThreadsWithinBudget(const TPlanInput& input, std::size_t points, int wanted)
     const double pointBytes = static_cast<double>(points);
     const double perWorker =
         album * (sizeof(std::uint16_t) + sizeof(std::uint32_t) * (input.Owned > 0 ? 2 : 1))
+        + static_cast<double>(input.StartCopies.size()) * sizeof(std::uint16_t)
         + pointBytes * (2 * sizeof(std::int64_t) + 6 * sizeof(double) + 2 * sizeof(TMoments) * 3);
     const double shared = pointBytes * (sizeof(TMoments) * 3 + 2 * sizeof(TPlanStopPoint));
     const double budget = static_cast<double>(DefaultExactMemoryBudget);
@@ -348,6 +376,8 @@ TTally Pass(const TPlanInput& input, const TPlanControl& control, std::int32_t f
                 TTally tally(points);
                 for (std::int64_t run = first; run < last; ++run) {
                     runner.Run(static_cast<std::uint64_t>(run));
+                    tally.StartMissing += runner.StartMissing();
+                    tally.FirstPacketNew += runner.FirstPacketNew();
                     for (std::int32_t s = floor; s <= cap; ++s)
                         sums.Add(static_cast<std::size_t>(s - floor), runner.Packets(s), runner.Missing(s));
                     if (lawAt)
@@ -450,6 +480,10 @@ TEngineOutput SimulatePlan(const TPlanInput& input, const TPlanControl& control)
         if (HasPrices(input))
             point.Cost = mean(tally.Cost[i], 1);
         output.StopPoints.push_back(point);
+    }
+    if (!input.StartCopies.empty()) {
+        output.StartMissing = static_cast<double>(tally.StartMissing) / runs / friends;
+        output.NextPacketNew = static_cast<double>(tally.FirstPacketNew) / runs;
     }
     output.StopAtMissing = ChooseStop(input, output.StopPoints);
     if (!knownStop) {

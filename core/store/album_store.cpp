@@ -1,1 +1,299 @@
 #include "core/store/album_store.h"
+
+#include "core/store/album_checks.h"
+#include "core/store/album_rows.h"
+#include "core/store/album_transfer.h"
+#include "core/store/step_record.h"
+#include "core/store/store_database.h"
+#include "core/store/store_file.h"
+
+#include <algorithm>
+
+namespace {
+
+TStepRecord NewStep(TStepKind kind)
+{
+    TStepRecord step;
+    step.Uid = NewUid();
+    step.Kind = kind;
+    step.Time = UtcNow();
+    return step;
+}
+
+double OrderCost(const TAlbumSettings& settings, std::size_t count)
+{
+    return static_cast<double>(count) * settings.OrderPrice.value_or(0) + settings.OrderFee.value_or(0);
+}
+
+}  // namespace
+
+double TAlbum::Spent() const
+{
+    return static_cast<double>(Packets) * Settings.PacketPrice.value_or(0) + OrderedCost;
+}
+
+struct TAlbumStore::TImpl {
+    TImpl(const std::string& path, const TStoreOptions& options) : Database(path, options), Rows(Database.Db()) {}
+
+    // Appends an ordinary step to album `name` after the checks.
+    void Record(const std::string& name, TStepRecord step)
+    {
+        Database.Write([&] {
+            const TAlbumRow album = Rows.Get(name);
+            CheckCopiesSuffice(Rows, album, step.Added, step.Removed);
+            Rows.Append(album, step);
+        });
+    }
+
+    TStoreDatabase Database;
+    TAlbumRows Rows;
+};
+
+TAlbumStore::TAlbumStore(const std::string& path) : TAlbumStore(path, TStoreOptions{}) {}
+
+TAlbumStore::TAlbumStore(const std::string& path, const TStoreOptions& options)
+    : Impl_(std::make_unique<TImpl>(path, options))
+{
+}
+
+TAlbumStore::~TAlbumStore() = default;
+
+std::string TAlbumStore::DefaultPath()
+{
+    return DefaultStorePath();
+}
+
+const std::string& TAlbumStore::Path() const
+{
+    return Impl_->Database.Path();
+}
+
+std::vector<TAlbumSummary> TAlbumStore::List()
+{
+    return Impl_->Database.Read([&] {
+        std::vector<TAlbumSummary> summaries;
+        auto& db = Impl_->Database.Db();
+        for (const auto& album : Impl_->Rows.All()) {
+            TStatementUse use(db.Prepare(
+                "SELECT count(*), coalesce(sum(count - 1), 0) FROM copies WHERE album_id = ? AND count > 0"));
+            use->Bind(1, album.Id).Step();
+            TAlbumSummary summary;
+            summary.Name = album.Name;
+            summary.Pictures = album.Pictures;
+            summary.Missing = album.Pictures - static_cast<std::int32_t>(use->Int(0));
+            summary.Doubles = use->Int(1);
+            summary.Packets = album.Packets;
+            summary.Spent = static_cast<double>(album.Packets) * album.Settings.PacketPrice.value_or(0) +
+                            album.OrderedCost;
+            summaries.push_back(summary);
+        }
+        return summaries;
+    });
+}
+
+void TAlbumStore::Create(const std::string& name, const TAlbumLayout& layout, const TAlbumSettings& settings)
+{
+    CheckAlbumName(name);
+    CheckSettings(settings, layout.PictureCount());
+    Impl_->Database.Write([&] {
+        if (Impl_->Rows.FindByName(name))
+            throw EStoreRefused("Ein Album „" + name + "“ gibt es schon");
+        TAlbumRow album;
+        album.Uid = NewUid();
+        album.Name = name;
+        album.LayoutText = layout.Text();
+        album.Pictures = layout.PictureCount();
+        album.Settings = settings;
+        album.Id = Impl_->Rows.Insert(album);
+        TStepRecord step = NewStep(TStepKind::Create);
+        step.Note = album.LayoutText;
+        Impl_->Rows.Append(album, step);
+    });
+}
+
+void TAlbumStore::Rename(const std::string& from, const std::string& to)
+{
+    CheckAlbumName(to);
+    Impl_->Database.Write([&] {
+        const TAlbumRow album = Impl_->Rows.Get(from);
+        if (from == to)
+            return;
+        if (Impl_->Rows.FindByName(to))
+            throw EStoreRefused("Ein Album „" + to + "“ gibt es schon");
+        Impl_->Rows.Rename(album.Id, to);
+    });
+}
+
+void TAlbumStore::Delete(const std::string& name)
+{
+    Impl_->Database.Write([&] { Impl_->Rows.Remove(Impl_->Rows.Get(name).Id); });
+}
+
+void TAlbumStore::ChangeSettings(const std::string& name, const TAlbumSettings& settings,
+                                 const std::optional<TAlbumLayout>& layout, const std::string& note)
+{
+    Impl_->Database.Write([&] {
+        TAlbumRow album = Impl_->Rows.Get(name);
+        if (layout) {
+            const bool samePictures = TAlbumLayout::Parse(album.LayoutText).SamePictures(*layout);
+            if (!samePictures && Impl_->Rows.HasRecorded(album.Id))
+                throw EStoreRefused("Das Album „" + name +
+                                    "“ hat schon Einträge; seine Einteilung kann sich nur noch in den Faktoren ändern");
+            album.LayoutText = layout->Text();
+            album.Pictures = layout->PictureCount();
+        }
+        CheckSettings(settings, album.Pictures);
+        album.Settings = settings;
+        Impl_->Rows.Update(album);
+        TStepRecord step = NewStep(TStepKind::Settings);
+        step.Note = note;
+        Impl_->Rows.Append(album, step);
+    });
+}
+
+TAlbum TAlbumStore::Load(const std::string& name)
+{
+    return Impl_->Database.Read([&] {
+        const TAlbumRow row = Impl_->Rows.Get(name);
+        TAlbum album;
+        album.Name = row.Name;
+        album.Layout = TAlbumLayout::Parse(row.LayoutText);
+        album.Settings = row.Settings;
+        album.Copies = Impl_->Rows.Copies(row);
+        album.Packets = row.Packets;
+        album.OrderedCost = row.OrderedCost;
+        return album;
+    });
+}
+
+TPacketOutcome TAlbumStore::RecordPacket(const std::string& name, const std::vector<std::int32_t>& pictures)
+{
+    return Impl_->Database.Write([&] {
+        const TAlbumRow album = Impl_->Rows.Get(name);
+        CheckPictures(album, pictures, "Die Tüte");
+        if (pictures.size() > static_cast<std::size_t>(album.Settings.PacketSize))
+            throw EStoreRefused("Eine Tüte des Albums „" + name + "“ hat höchstens " +
+                                std::to_string(album.Settings.PacketSize) + " Bilder, eingegeben sind " +
+                                std::to_string(pictures.size()));
+        TPacketOutcome outcome;
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            const bool seenInPacket = std::find(pictures.begin(), pictures.begin() + static_cast<std::ptrdiff_t>(i),
+                                                pictures[i]) != pictures.begin() + static_cast<std::ptrdiff_t>(i);
+            if (!seenInPacket && Impl_->Rows.CopiesOf(album.Id, pictures[i]) == 0)
+                outcome.New.push_back(pictures[i]);
+            else
+                outcome.Doubles.push_back(pictures[i]);
+        }
+        TStepRecord step = NewStep(TStepKind::Packet);
+        step.Added = pictures;
+        step.PacketDelta = 1;
+        Impl_->Rows.Append(album, step);
+        return outcome;
+    });
+}
+
+void TAlbumStore::AddPictures(const std::string& name, const std::vector<std::int32_t>& pictures, TSource source)
+{
+    Impl_->Database.Write([&] {
+        const TAlbumRow album = Impl_->Rows.Get(name);
+        CheckPictures(album, pictures, "Die Liste der erhaltenen Bilder");
+        TStepRecord step = NewStep(TStepKind::Add);
+        step.Added = pictures;
+        step.Source = source;
+        if (source == TSource::Order)
+            step.Cost = OrderCost(album.Settings, pictures.size());
+        Impl_->Rows.Append(album, step);
+    });
+}
+
+void TAlbumStore::GivePictures(const std::string& name, const std::vector<std::int32_t>& pictures)
+{
+    Impl_->Database.Write([&] {
+        const TAlbumRow album = Impl_->Rows.Get(name);
+        CheckPictures(album, pictures, "Die Liste der abgegebenen Bilder");
+        CheckCopiesSuffice(Impl_->Rows, album, {}, pictures);
+        TStepRecord step = NewStep(TStepKind::Give);
+        step.Removed = pictures;
+        Impl_->Rows.Append(album, step);
+    });
+}
+
+void TAlbumStore::ApplySwap(const std::string& name, const std::vector<std::int32_t>& got,
+                            const std::vector<std::int32_t>& gave)
+{
+    Impl_->Database.Write([&] {
+        const TAlbumRow album = Impl_->Rows.Get(name);
+        CheckPictures(album, got, "Die Liste der eingetauschten Bilder");
+        CheckPictures(album, gave, "Die Liste der weggetauschten Bilder");
+        CheckCopiesSuffice(Impl_->Rows, album, {}, gave);
+        TStepRecord step = NewStep(TStepKind::Swap);
+        step.Added = got;
+        step.Removed = gave;
+        step.Source = TSource::Swap;
+        Impl_->Rows.Append(album, step);
+    });
+}
+
+TStep TAlbumStore::Undo(const std::string& name)
+{
+    return Impl_->Database.Write([&] {
+        const TAlbumRow album = Impl_->Rows.Get(name);
+        const auto done = Impl_->Rows.LastDone(album.Id);
+        if (!done)
+            throw EStoreRefused("Im Album „" + name + "“ gibt es nichts rückgängig zu machen");
+        TStepRecord step = NewStep(TStepKind::Undo);
+        step.Added = done->Removed;
+        step.Removed = done->Added;
+        step.PacketDelta = -done->PacketDelta;
+        step.Cost = -done->Cost;
+        step.Target = done->Seq;
+        CheckCopiesSuffice(Impl_->Rows, album, step.Added, step.Removed);
+        Impl_->Rows.Append(album, step);
+        return step.ToStep();
+    });
+}
+
+TStep TAlbumStore::Redo(const std::string& name)
+{
+    return Impl_->Database.Write([&] {
+        const TAlbumRow album = Impl_->Rows.Get(name);
+        const auto undone = Impl_->Rows.LastUndone(album.Id);
+        if (!undone)
+            throw EStoreRefused("Im Album „" + name + "“ gibt es nichts zu wiederholen");
+        TStepRecord step = NewStep(TStepKind::Redo);
+        step.Added = undone->Added;
+        step.Removed = undone->Removed;
+        step.Source = undone->Source;
+        step.PacketDelta = undone->PacketDelta;
+        step.Cost = undone->Cost;
+        step.Target = undone->Seq;
+        CheckCopiesSuffice(Impl_->Rows, album, step.Added, step.Removed);
+        Impl_->Rows.Append(album, step);
+        return step.ToStep();
+    });
+}
+
+std::vector<TStep> TAlbumStore::History(const std::string& name)
+{
+    return Impl_->Database.Read([&] {
+        std::vector<TStep> history;
+        for (const auto& record : Impl_->Rows.Steps(Impl_->Rows.Get(name).Id))
+            history.push_back(record.ToStep());
+        return history;
+    });
+}
+
+std::vector<std::vector<std::int32_t>> TAlbumStore::PacketLog(const std::string& name)
+{
+    return Impl_->Database.Read([&] { return Impl_->Rows.DonePackets(Impl_->Rows.Get(name).Id); });
+}
+
+std::string TAlbumStore::Export(const std::string& name)
+{
+    return Impl_->Database.Read([&] { return ExportAlbum(Impl_->Rows, Impl_->Rows.Get(name)); });
+}
+
+TImportOutcome TAlbumStore::Import(const std::string& json)
+{
+    return Impl_->Database.Write([&] { return ImportAlbum(Impl_->Rows, json); });
+}

@@ -92,6 +92,13 @@ struct TPacketOutcome {
     std::vector<std::int32_t> Doubles;  // pictures already held (or twice in the packet)
 };
 
+// How a store waits and what it may grow to; the defaults are for use,
+// the rest for tests.
+struct TStoreOptions {
+    int BusyWaitMilliseconds = 5000;  // then EStoreBusy
+    std::int64_t MaxPageCount = 0;    // > 0: the file may not grow past this many pages (a full disk)
+};
+
 struct TImportOutcome {
     std::string Album;
     std::int64_t StepsAdded = 0;  // 0 when everything was there already
@@ -102,6 +109,7 @@ class TAlbumStore {
 public:
     // Opens the file, creating a new database where none exists.
     explicit TAlbumStore(const std::string& path);
+    TAlbumStore(const std::string& path, const TStoreOptions& options);
     ~TAlbumStore();
     TAlbumStore(const TAlbumStore&) = delete;
     TAlbumStore& operator=(const TAlbumStore&) = delete;

@@ -140,7 +140,9 @@ TEST(CliSimulate, NumbersAreReadLikeTheWindowsFields)
             EXPECT_EQ(outcome.Status, ExitFailure) << option << " \"" << text << '"';
             EXPECT_EQ(outcome.Out, "");
             // The window's message, quoting an excerpt of what was typed.
-            EXPECT_EQ(outcome.Err, "\"" + Excerpt(text) + "\" is an invalid integer.\n");
+            std::string expected = "\"";
+            expected.append(Excerpt(text)).append("\" is an invalid integer.\n");
+            EXPECT_EQ(outcome.Err, expected);
         }
     }
 }

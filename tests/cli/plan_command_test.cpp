@@ -223,10 +223,10 @@ TEST(PlanCommand, ErrorsExitOneWithAGermanMessage)
         {{"--friends", "2", "--runs", "0"}, "Durchläufe: 1 bis 2147483647.\n"},
         // What was typed is quoted as a short excerpt on one line.
         {{"--album", std::string(131000, '7')},
-         "\"" + std::string(40, '7') + "…\" is an invalid integer.\n"},
+         std::string("\"") + std::string(40, '7') + "…\" is an invalid integer.\n"},
         {{"--packet-price", "1\n2"}, "\"1\\n2\" ist kein Geldbetrag wie 0,90 oder 0.90.\n"},
         {{"--rare", "5:" + std::string(1000, 'x')},
-         "\"" + std::string(40, 'x') + "…\" ist kein Faktor wie 0,5 oder 2.\n"},
+         std::string("\"") + std::string(40, 'x') + "…\" ist kein Faktor wie 0,5 oder 2.\n"},
         // Storage and time that the simulation cannot have, said before it starts.
         {{"--album", "2147483647", "--friends", "2", "--runs", "1"}, "Out of memory.\n"},
         {{"--album", "0x7FFFFFFF", "--rare", "1:2", "--runs", "1"}, "Out of memory.\n"},

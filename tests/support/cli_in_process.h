@@ -38,3 +38,18 @@ inline TOutcome RunCliWith(Args args, bool terminal = false, std::uint32_t tick 
     outcome.Err = err.str();
     return outcome;
 }
+
+// The same with `input` as standard input.
+inline TOutcome RunCliWithInput(Args args, const std::string& input)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    std::istringstream in(input);
+    TCliContext context{out, err, false, [] { return std::uint32_t{4711}; }};
+    context.In = &in;
+    TOutcome outcome;
+    outcome.Status = RunCli(std::move(args), context);
+    outcome.Out = out.str();
+    outcome.Err = err.str();
+    return outcome;
+}

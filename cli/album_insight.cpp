@@ -1,0 +1,179 @@
+// The album command's handlers for what the packets opened tell: the
+// forecast from where the album stands, and whether some sections are rarer.
+#include "cli/album_handlers.h"
+#include "cli/album_text.h"
+
+#include "core/forecast/album_forecast.h"
+#include "core/forecast/rarity_test.h"
+#include "presentation/decimal_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <set>
+
+namespace {
+
+using nlohmann::ordered_json;
+
+bool HasPrice(const TAlbumSettings& settings)
+{
+    return settings.PacketPrice || settings.OrderPrice || settings.OrderFee;
+}
+
+// The plan's settings from the album's, before the options typed.
+TPlanInput PlanSettings(const TAlbum& album)
+{
+    TPlanInput input;
+    const TAlbumSettings& s = album.Settings;
+    input.PacketSize = s.PacketSize;
+    input.PacketPrice = s.PacketPrice;
+    input.OrderPrice = s.OrderPrice;
+    input.OrderFee = s.OrderFee;
+    input.OrderCap = s.OrderCap;
+    // What is left of the budget; a budget without prices says nothing.
+    if (s.Budget && HasPrice(s))
+        input.Budget = std::max(0.0, *s.Budget - album.Spent());
+    return input;
+}
+
+TOnTrack CollectorOnTrack(const TAlbum& album, const std::vector<std::vector<std::int32_t>>& packets)
+{
+    std::set<std::int32_t> distinct;
+    for (const auto& packet : packets)
+        distinct.insert(packet.begin(), packet.end());
+    return OnTrack(album.Layout.PictureCount(), album.Settings.PacketSize,
+                   static_cast<std::int64_t>(packets.size()), static_cast<std::int32_t>(distinct.size()));
+}
+
+std::string OnTrackText(const TAlbum& album, const TOnTrack& track)
+{
+    std::string text = "Bisher: " + std::to_string(track.Packets) + " Tüten, " + EuroText(album.Spent())
+                       + " ausgegeben\n";
+    if (track.Packets == 0)
+        return text;
+    text += "Aus deinen Tüten hast du " + std::to_string(track.Distinct)
+            + " verschiedene Bilder (im Mittel hätten Sammler " + DecimalText(track.ExpectedDistinct, 1)
+            + "): mehr als " + PercentText(track.ShareBehind, 1 - track.ShareBehind)
+            + " der Sammler nach so vielen Tüten haben\n";
+    return text;
+}
+
+std::vector<std::vector<std::int32_t>> PacketsOf(TAlbumStore& store, const TAlbum& album,
+                                                 const std::vector<std::string>& others)
+{
+    std::vector<std::vector<std::int32_t>> packets = store.PacketLog(album.Name);
+    for (const std::string& name : others) {
+        const TAlbum other = store.Load(name);
+        if (!other.Layout.SamePictures(album.Layout))
+            throw EStoreRefused("Das Album „" + name + "“ hat andere Bilder als „" + album.Name + "“");
+        const auto more = store.PacketLog(name);
+        packets.insert(packets.end(), more.begin(), more.end());
+    }
+    return packets;
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// A section named by its label (any case) or its number, 1 for the first.
+std::size_t SectionNamed(const TAlbumLayout& layout, const std::string& name)
+{
+    const auto& sections = layout.Sections();
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        if (!sections[i].Label.empty() && Lower(sections[i].Label) == Lower(name))
+            return i;
+    }
+    const bool digits = !name.empty() && name.size() < 6
+                        && std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); });
+    if (digits && std::stoul(name) >= 1 && std::stoul(name) <= sections.size())
+        return std::stoul(name) - 1;
+    throw EStoreRefused("Das Album hat keinen Abschnitt „" + Excerpt(name) + "“");
+}
+
+ordered_json Number(double value)
+{
+    return std::isfinite(value) ? ordered_json(value) : ordered_json(nullptr);
+}
+
+} // namespace
+
+std::string ForecastAlbum(const TAlbumContext& context)
+{
+    const TAlbumOptions& o = context.Options;
+    const TAlbum album = context.Store.Load(o.Name);
+    TCollectionState state;
+    for (std::int32_t i = 0; i < album.Layout.PictureCount(); ++i)
+        state.Factors.push_back(album.Layout.Factor(i));
+    state.Copies = album.Copies;
+    TPlanInput settings = PlanSettings(album);
+    ReadPlanRunOptions(o.Plan, settings, context.Tick);
+    const TPlanInput input = ForecastInput(state, settings);
+    TPlanControl control;
+    control.Threads = o.Plan.Threads;
+    const TPlanResult result = ComputePlan(input, control);
+    const TOnTrack track = CollectorOnTrack(album, context.Store.PacketLog(o.Name));
+    const ordered_json extra = {{"OnTrack",
+                                 {{"Packets", track.Packets},
+                                  {"Distinct", track.Distinct},
+                                  {"ShareBehind", track.ShareBehind}}}};
+    return PlanOutput(input, result, context.Format, extra, OnTrackText(album, track));
+}
+
+std::string AlbumRarity(const TAlbumContext& context)
+{
+    const TAlbumOptions& o = context.Options;
+    const TAlbum album = context.Store.Load(o.Name);
+    const TAlbumLayout& layout = album.Layout;
+    const auto packets = PacketsOf(context.Store, album, o.With);
+    std::vector<TRaritySectionInput> sections;
+    for (const TLayoutSection& section : layout.Sections())
+        sections.push_back({SectionName(layout, section), section.Count(), 0});
+    for (const auto& packet : packets) {
+        for (const std::int32_t picture : packet) {
+            const TLayoutSection& section = layout.SectionOf(picture);
+            ++sections[static_cast<std::size_t>(&section - layout.Sections().data())].Drawn;
+        }
+    }
+    const TRarityReport report = TestRarity(sections, static_cast<std::int64_t>(packets.size()));
+
+    std::string taken;
+    if (o.Take) {
+        const std::size_t index = SectionNamed(layout, *o.Take);
+        const TSectionRarity& estimate = report.Sections.at(index);
+        if (!estimate.EnoughData || !std::isfinite(estimate.Factor) || estimate.Factor <= 0)
+            throw EStoreRefused("Für „" + estimate.Name + "“ gibt es noch zu wenige Tüten, um einen Faktor zu schätzen");
+        const double factor = std::clamp(std::round(estimate.Factor * 100) / 100, 0.01, 100.0);
+        const std::string note = "Faktor " + DecimalText(factor, 2) + " für " + estimate.Name + " aus "
+                                 + std::to_string(report.Packets) + " Tüten übernommen (95 %: "
+                                 + DecimalText(estimate.FactorLow, 2) + " bis "
+                                 + (std::isfinite(estimate.FactorHigh) ? DecimalText(estimate.FactorHigh, 2) : "?")
+                                 + ")";
+        context.Store.ChangeSettings(o.Name, album.Settings, layout.WithFactor(index, factor), note);
+        taken = note + ".\n";
+    }
+
+    if (context.Format == TOutputFormat::Json) {
+        ordered_json list = ordered_json::array();
+        for (const TSectionRarity& s : report.Sections) {
+            list.push_back({{"Name", s.Name}, {"Drawn", s.Drawn}, {"Expected", s.Expected},
+                            {"ChiSquare", s.ChiSquare}, {"PValue", s.PValue}, {"Factor", Number(s.Factor)},
+                            {"FactorLow", Number(s.FactorLow)}, {"FactorHigh", Number(s.FactorHigh)},
+                            {"EnoughData", s.EnoughData}});
+        }
+        const ordered_json json = {{"Album", album.Name}, {"Packets", report.Packets},
+                                   {"Drawn", report.Drawn}, {"ChiSquare", report.ChiSquare},
+                                   {"DegreesOfFreedom", report.DegreesOfFreedom},
+                                   {"PValue", report.PValue}, {"EnoughData", report.EnoughData},
+                                   {"Sections", list}, {"Taken", taken.empty() ? ordered_json(nullptr) : ordered_json(taken.substr(0, taken.size() - 2))}};
+        return json.dump() + '\n';
+    }
+    std::string text = RarityText(report);
+    if (!text.empty() && text.back() != '\n')
+        text += '\n';
+    return text + taken;
+}

@@ -1,0 +1,140 @@
+// The album command's handlers for the album's state: the grid of counts,
+// the lists to send, and a swap with a friend from their pasted lists.
+#include "cli/album_handlers.h"
+#include "cli/album_text.h"
+
+#include "core/collection/friend_swap.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+using nlohmann::ordered_json;
+
+constexpr std::int32_t GridColumns = 10;
+constexpr std::streamsize LongestPastedText = 16 * 1024 * 1024;
+
+// A friend's lists: a file, or standard input for "-".
+std::string PastedText(const TAlbumContext& context, const std::string& name)
+{
+    std::ifstream file;
+    std::istream* stream = &context.In;
+    if (name != "-") {
+        file.open(name, std::ios::binary);
+        if (!file)
+            throw EStoreRefused("Die Datei „" + Excerpt(name) + "“ kann nicht gelesen werden");
+        stream = &file;
+    }
+    std::string text;
+    text.resize(static_cast<std::size_t>(LongestPastedText) + 1);
+    stream->read(text.data(), LongestPastedText + 1);
+    text.resize(static_cast<std::size_t>(stream->gcount()));
+    if (text.size() > static_cast<std::size_t>(LongestPastedText))
+        throw EStoreRefused("Die Listen des Freundes sind länger als 16 MiB");
+    return text;
+}
+
+TSwapSide SideOf(const TAlbum& album)
+{
+    return {MissingPictures(album), DoublePictures(album)};
+}
+
+} // namespace
+
+std::string ShowAlbum(const TAlbumContext& context)
+{
+    const TAlbum album = context.Store.Load(context.Options.Name);
+    const TAlbumLayout& layout = album.Layout;
+    if (context.Format == TOutputFormat::Json) {
+        ordered_json pictures = ordered_json::array();
+        for (std::int32_t i = 0; i < layout.PictureCount(); ++i)
+            pictures.push_back({{"Code", layout.Code(i)}, {"Copies", album.Copies[static_cast<std::size_t>(i)]}});
+        return ordered_json{{"Album", album.Name}, {"Pictures", pictures}}.dump() + '\n';
+    }
+    // A row of up to ten pictures, headed by its first and last code.
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const TLayoutSection& section : layout.Sections()) {
+        for (std::int32_t k = 0; k < section.Count(); k += GridColumns) {
+            const std::int32_t first = section.Start + k;
+            const std::int32_t last = std::min(section.Start + section.Count(), first + GridColumns) - 1;
+            std::string counts;
+            for (std::int32_t picture = first; picture <= last; ++picture) {
+                const std::int32_t copies = album.Copies[static_cast<std::size_t>(picture)];
+                const std::string mark = copies == 0 ? "·" : std::to_string(copies);
+                counts += std::string(copies == 0 ? 2 : 3 - std::min<std::size_t>(mark.size(), 2), ' ') + mark;
+            }
+            rows.emplace_back(first == last ? layout.Code(first) : layout.Code(first) + " – " + layout.Code(last),
+                              counts);
+        }
+    }
+    std::size_t width = 0;
+    for (const auto& row : rows)
+        width = std::max(width, row.first.size());
+    std::string text = "Album „" + album.Name + "“ (· fehlt, sonst: so oft vorhanden)\n";
+    for (const auto& [head, counts] : rows)
+        text += head + std::string(width - head.size(), ' ') + counts + '\n';
+    return text;
+}
+
+std::string MissingList(const TAlbumContext& context)
+{
+    const TAlbum album = context.Store.Load(context.Options.Name);
+    const std::vector<std::int32_t> missing = MissingPictures(album);
+    if (context.Format == TOutputFormat::Json)
+        return ordered_json{{"Album", album.Name}, {"Missing", CodeJson(album.Layout, missing)}}.dump() + '\n';
+    return WriteMissingList(album.Layout, missing);
+}
+
+std::string DoublesList(const TAlbumContext& context)
+{
+    const TAlbum album = context.Store.Load(context.Options.Name);
+    const std::vector<TPictureCount> doubles = DoublePictures(album);
+    if (context.Format == TOutputFormat::Json) {
+        ordered_json list = ordered_json::array();
+        for (const TPictureCount& d : doubles)
+            list.push_back({{"Code", album.Layout.Code(d.Picture)}, {"Spare", d.Count}});
+        return ordered_json{{"Album", album.Name}, {"Doubles", list}}.dump() + '\n';
+    }
+    return WriteDoublesList(album.Layout, doubles);
+}
+
+std::string SwapWithFriend(const TAlbumContext& context)
+{
+    const TAlbumOptions& o = context.Options;
+    const TAlbum album = context.Store.Load(o.Name);
+    const TAlbumLayout& layout = album.Layout;
+    const TPastedLists lists = ReadPastedLists(layout, PastedText(context, *o.Friend));
+    const TSwapProposal proposal = ProposeSwap(layout, SideOf(album), {lists.Missing, lists.Doubles});
+    if (o.Apply) {
+        if (proposal.Get.empty() && proposal.Give.empty())
+            throw EStoreRefused("Es gibt nichts zu tauschen; nichts eingetragen");
+        context.Store.ApplySwap(o.Name, proposal.Get, proposal.Give);
+    }
+    if (context.Format == TOutputFormat::Json) {
+        ordered_json notRead = ordered_json::array();
+        for (const TNotRead& piece : lists.NotRead)
+            notRead.push_back({{"Line", piece.Line}, {"Text", piece.Text}});
+        const ordered_json json = {{"CanGet", CodeJson(layout, proposal.CanGet)},
+                                   {"CanGive", CodeJson(layout, proposal.CanGive)},
+                                   {"Get", CodeJson(layout, proposal.Get)},
+                                   {"Give", CodeJson(layout, proposal.Give)},
+                                   {"NotRead", notRead},
+                                   {"Applied", o.Apply}};
+        return json.dump() + '\n';
+    }
+    std::string text;
+    text += CountedLine("Dein Freund kann dir geben", layout, proposal.CanGet);
+    text += CountedLine("Du kannst ihm geben", layout, proposal.CanGive);
+    text += "Vorschlag: " + std::to_string(proposal.Get.size()) + " gegen "
+            + std::to_string(proposal.Give.size()) + '\n';
+    for (const TNotRead& piece : lists.NotRead)
+        text += "Nicht gelesen, Zeile " + std::to_string(piece.Line) + ": " + Excerpt(piece.Text) + '\n';
+    if (o.Apply)
+        text += "Tausch eingetragen.\n";
+    else
+        text += "\nAntwort zum Versenden:\n" + WriteSwapReply(layout, proposal);
+    return text;
+}

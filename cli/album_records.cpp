@@ -1,0 +1,171 @@
+// The album command's handlers for what the collector records: packets,
+// pictures got or given, undo and redo, and the history of steps.
+#include "cli/album_handlers.h"
+#include "cli/album_text.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+using nlohmann::ordered_json;
+
+const std::map<TSource, std::pair<std::string, std::string>> Sources = {
+    {TSource::Swap, {"swap", "getauscht"}},
+    {TSource::Order, {"order", "bestellt"}},
+    {TSource::Gift, {"gift", "geschenkt"}},
+};
+
+TSource SourceNamed(const std::string& name)
+{
+    for (const auto& [source, names] : Sources) {
+        if (names.first == name)
+            return source;
+    }
+    return TSource::Swap;
+}
+
+const char* KindName(TStepKind kind)
+{
+    switch (kind) {
+    case TStepKind::Create: return "create";
+    case TStepKind::Packet: return "packet";
+    case TStepKind::Add: return "add";
+    case TStepKind::Give: return "give";
+    case TStepKind::Swap: return "swap";
+    case TStepKind::Undo: return "undo";
+    case TStepKind::Redo: return "redo";
+    case TStepKind::Settings: return "settings";
+    }
+    return "";
+}
+
+std::string Describe(const TAlbumLayout& layout, const TStep& step)
+{
+    std::string text;
+    switch (step.Kind) {
+    case TStepKind::Create: text = "Album angelegt"; break;
+    case TStepKind::Packet: text = "Tüte: " + CodeText(layout, step.Added); break;
+    case TStepKind::Add:
+        text = "Bekommen (" + Sources.at(step.Source).second + "): " + CodeText(layout, step.Added);
+        break;
+    case TStepKind::Give: text = "Weggegeben: " + CodeText(layout, step.Removed); break;
+    case TStepKind::Swap:
+        text = "Getauscht: bekommen " + CodeText(layout, step.Added) + "; gegeben "
+               + CodeText(layout, step.Removed);
+        break;
+    case TStepKind::Undo: text = "Rückgängig: Schritt " + std::to_string(step.Target.value_or(0)); break;
+    case TStepKind::Redo: text = "Wiederholt: Schritt " + std::to_string(step.Target.value_or(0)); break;
+    case TStepKind::Settings: text = step.Note; break;
+    }
+    if (step.Cost > 0)
+        text += " (" + EuroText(step.Cost) + ")";
+    return text;
+}
+
+ordered_json StepJson(const TAlbumLayout& layout, const TStep& step)
+{
+    ordered_json json = {{"Id", step.Id}, {"Time", step.Time}, {"Kind", KindName(step.Kind)},
+                         {"Added", CodeJson(layout, step.Added)},
+                         {"Removed", CodeJson(layout, step.Removed)}};
+    if (step.Kind == TStepKind::Add)
+        json["Via"] = Sources.at(step.Source).first;
+    json["Cost"] = step.Cost;
+    json["Target"] = step.Target ? ordered_json(*step.Target) : ordered_json(nullptr);
+    json["Note"] = step.Note;
+    return json;
+}
+
+std::string Missing(const TAlbum& album)
+{
+    const auto missing = std::count(album.Copies.begin(), album.Copies.end(), 0);
+    return missing == 0 ? "Das Album ist voll!\n" : "Noch " + std::to_string(missing) + " fehlen.\n";
+}
+
+// Undo or redo, told with the step it reversed or repeated.
+std::string Reversal(const TAlbumContext& context, const TStep& step, const std::string& verb)
+{
+    const TAlbum album = context.Store.Load(context.Options.Name);
+    const std::vector<TStep> history = context.Store.History(context.Options.Name);
+    const auto target = std::find_if(history.begin(), history.end(),
+                                     [&](const TStep& s) { return step.Target && s.Id == *step.Target; });
+    if (context.Format == TOutputFormat::Json) {
+        ordered_json json = {{"Album", album.Name}, {"Step", StepJson(album.Layout, step)}};
+        json["Target"] = target == history.end() ? ordered_json(nullptr) : StepJson(album.Layout, *target);
+        return json.dump() + '\n';
+    }
+    const std::string what = target == history.end() ? "Schritt " + std::to_string(step.Target.value_or(0))
+                                                      : Describe(album.Layout, *target);
+    return verb + ": " + what + '\n' + Missing(album);
+}
+
+} // namespace
+
+std::string RecordPacket(const TAlbumContext& context)
+{
+    const TAlbumOptions& o = context.Options;
+    const TAlbum before = context.Store.Load(o.Name);
+    const std::vector<std::int32_t> pictures = TypedPictures(before.Layout, o.Codes);
+    const TPacketOutcome outcome = context.Store.RecordPacket(o.Name, pictures);
+    if (context.Format == TOutputFormat::Json) {
+        const ordered_json json = {{"New", CodeJson(before.Layout, outcome.New)},
+                                   {"Doubles", CodeJson(before.Layout, outcome.Doubles)}};
+        return json.dump() + '\n';
+    }
+    return CountedLine("Neu", before.Layout, outcome.New) + CountedLine("Doppelt", before.Layout, outcome.Doubles)
+           + Missing(context.Store.Load(o.Name));
+}
+
+std::string AddPictures(const TAlbumContext& context)
+{
+    const TAlbumOptions& o = context.Options;
+    const TAlbum before = context.Store.Load(o.Name);
+    const std::vector<std::int32_t> pictures = TypedPictures(before.Layout, o.Codes);
+    const TSource source = SourceNamed(o.Via);
+    context.Store.AddPictures(o.Name, pictures, source);
+    if (context.Format == TOutputFormat::Json) {
+        const ordered_json json = {{"Album", o.Name}, {"Added", CodeJson(before.Layout, pictures)}, {"Via", o.Via}};
+        return json.dump() + '\n';
+    }
+    return std::to_string(pictures.size()) + " Bilder eingetragen (" + Sources.at(source).second
+           + "): " + CodeText(before.Layout, pictures) + '\n' + Missing(context.Store.Load(o.Name));
+}
+
+std::string GivePictures(const TAlbumContext& context)
+{
+    const TAlbumOptions& o = context.Options;
+    const TAlbum before = context.Store.Load(o.Name);
+    const std::vector<std::int32_t> pictures = TypedPictures(before.Layout, o.Codes);
+    context.Store.GivePictures(o.Name, pictures);
+    if (context.Format == TOutputFormat::Json) {
+        const ordered_json json = {{"Album", o.Name}, {"Given", CodeJson(before.Layout, pictures)}};
+        return json.dump() + '\n';
+    }
+    return std::to_string(pictures.size()) + " Bilder weggegeben: " + CodeText(before.Layout, pictures) + '\n';
+}
+
+std::string UndoStep(const TAlbumContext& context)
+{
+    return Reversal(context, context.Store.Undo(context.Options.Name), "Rückgängig gemacht");
+}
+
+std::string RedoStep(const TAlbumContext& context)
+{
+    return Reversal(context, context.Store.Redo(context.Options.Name), "Wiederholt");
+}
+
+std::string StepHistory(const TAlbumContext& context)
+{
+    const TAlbum album = context.Store.Load(context.Options.Name);
+    const std::vector<TStep> history = context.Store.History(context.Options.Name);
+    if (context.Format == TOutputFormat::Json) {
+        ordered_json steps = ordered_json::array();
+        for (const TStep& step : history)
+            steps.push_back(StepJson(album.Layout, step));
+        return ordered_json{{"Album", album.Name}, {"Steps", steps}}.dump() + '\n';
+    }
+    std::string text;
+    for (const TStep& step : history)
+        text += std::to_string(step.Id) + "  " + step.Time + "  " + Describe(album.Layout, step) + '\n';
+    return text;
+}

@@ -1,0 +1,101 @@
+#include "cli/album_text.h"
+
+#include "presentation/decimal_text.h"
+
+
+std::string CodeText(const TAlbumLayout& layout, const std::vector<std::int32_t>& pictures)
+{
+    std::string text;
+    for (const std::int32_t picture : pictures) {
+        if (!text.empty())
+            text += ", ";
+        text += layout.Code(picture);
+    }
+    return text;
+}
+
+std::string CountedLine(const std::string& name, const TAlbumLayout& layout,
+                        const std::vector<std::int32_t>& pictures)
+{
+    if (pictures.empty())
+        return name + ": keine\n";
+    return name + " (" + std::to_string(pictures.size()) + "): " + CodeText(layout, pictures) + '\n';
+}
+
+nlohmann::ordered_json CodeJson(const TAlbumLayout& layout, const std::vector<std::int32_t>& pictures)
+{
+    nlohmann::ordered_json codes = nlohmann::ordered_json::array();
+    for (const std::int32_t picture : pictures)
+        codes.push_back(layout.Code(picture));
+    return codes;
+}
+
+std::string EuroText(double euros)
+{
+    return DecimalText(euros, 2) + " €";
+}
+
+std::string SectionName(const TAlbumLayout& layout, const TLayoutSection& section)
+{
+    const std::string first = layout.Code(section.Start);
+    if (section.Count() == 1)
+        return first;
+    // The last number without its label: "MEX 1-20", "ITA01-18".
+    std::string last = std::to_string(section.Last);
+    if (static_cast<int>(last.size()) < section.Width)
+        last.insert(0, static_cast<std::size_t>(section.Width) - last.size(), '0');
+    return first + "-" + last;
+}
+
+std::string Excerpt(const std::string& text)
+{
+    constexpr std::size_t Longest = 40;
+    std::string line = text.substr(0, text.find_first_of("\r\n"));
+    bool cut = line.size() < text.size();
+    if (line.size() > Longest) {
+        std::size_t end = Longest;
+        // Never cut a UTF-8 character in two.
+        while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
+            --end;
+        line.resize(end);
+        cut = true;
+    }
+    return cut ? line + "…" : line;
+}
+
+std::vector<std::int32_t> TypedPictures(const TAlbumLayout& layout, const std::vector<std::string>& codes)
+{
+    std::string text;
+    for (const std::string& code : codes)
+        text += (text.empty() ? "" : " ") + code;
+    const TTypedPictures typed = ReadTypedPictures(layout, text);
+    if (!typed.NotRead.empty()) {
+        std::string names;
+        for (const TNotRead& piece : typed.NotRead)
+            names += (names.empty() ? "" : ", ") + Excerpt(piece.Text);
+        throw EStoreRefused("Nicht im Album oder nicht lesbar: " + names + "; nichts eingetragen");
+    }
+    if (typed.Pictures.empty())
+        throw EStoreRefused("Keine Bildnummern angegeben; nichts eingetragen");
+    return typed.Pictures;
+}
+
+std::vector<std::int32_t> MissingPictures(const TAlbum& album)
+{
+    std::vector<std::int32_t> missing;
+    for (std::size_t i = 0; i < album.Copies.size(); ++i) {
+        if (album.Copies[i] == 0)
+            missing.push_back(static_cast<std::int32_t>(i));
+    }
+    return missing;
+}
+
+std::vector<TPictureCount> DoublePictures(const TAlbum& album)
+{
+    std::vector<TPictureCount> doubles;
+    for (std::size_t i = 0; i < album.Copies.size(); ++i) {
+        if (album.Copies[i] > 1)
+            doubles.push_back({static_cast<std::int32_t>(i), album.Copies[i] - 1});
+    }
+    return doubles;
+}

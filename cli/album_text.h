@@ -1,0 +1,40 @@
+// What the album's commands share in their output: codes as the layout
+// writes them, money and counts in German, JSON lists of codes, and the
+// reading of typed codes that refuses a step with anything it cannot use.
+#pragma once
+
+#include "core/collection/layout.h"
+#include "core/collection/picture_text.h"
+#include "core/store/album_store.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// "12, 45, 230" (codes as written, in the order given).
+std::string CodeText(const TAlbumLayout& layout, const std::vector<std::int32_t>& pictures);
+// "Neu (3): 12, 45, 230" or "Neu: keine", with a line break.
+std::string CountedLine(const std::string& name, const TAlbumLayout& layout,
+                        const std::vector<std::int32_t>& pictures);
+// ["12", "45", "230"].
+nlohmann::ordered_json CodeJson(const TAlbumLayout& layout, const std::vector<std::int32_t>& pictures);
+
+// "1,50 €".
+std::string EuroText(double euros);
+
+// A section as a collector names it: "MEX 1-20", "00", "ITA01-ITA18".
+std::string SectionName(const TAlbumLayout& layout, const TLayoutSection& section);
+
+// The pictures typed for one step; refuses (EStoreRefused) a text with a
+// code outside the album or a piece it cannot read, naming them, and an
+// empty one.
+std::vector<std::int32_t> TypedPictures(const TAlbumLayout& layout, const std::vector<std::string>& codes);
+
+// The missing pictures (ascending) and the doubles with their spare copies.
+std::vector<std::int32_t> MissingPictures(const TAlbum& album);
+std::vector<TPictureCount> DoublePictures(const TAlbum& album);
+
+// A short, one-line excerpt of what was typed, for error messages.
+std::string Excerpt(const std::string& text);

@@ -1,0 +1,242 @@
+#include "core/collection/code_line_reader.h"
+
+#include "core/collection/list_heading.h"
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using Kind = TCodeTokenKind;
+
+constexpr std::size_t MaxSignificantDigits = 9;
+
+std::optional<std::int64_t> NumberValue(const std::string& digits)
+{
+    const std::size_t significant = digits.find_first_not_of('0');
+    if (significant == std::string::npos)
+        return 0;
+    if (digits.size() - significant > MaxSignificantDigits)
+        return std::nullopt;
+    return std::stoll(digits.substr(significant));
+}
+
+class TLineReader {
+public:
+    TLineReader(const TAlbumLayout& layout, std::string_view line, int lineNumber,
+                const std::vector<TCodeToken>& tokens)
+        : Layout_(layout), Line_(line), LineNumber_(lineNumber), Tokens_(tokens)
+    {
+    }
+
+    TCodeLine Read(std::size_t from)
+    {
+        At_ = from;
+        while (At_ < Tokens_.size())
+            ReadNext();
+        return std::move(Result_);
+    }
+
+private:
+    bool Is(std::size_t at, Kind kind) const { return at < Tokens_.size() && Tokens_[at].Kind == kind; }
+    bool IsWord(std::size_t at, std::string_view folded) const
+    {
+        return Is(at, Kind::Word) && Tokens_[at].Folded == folded;
+    }
+    // `x` is a count marker unless the album has a label `x`.
+    bool IsCountMarker(std::size_t at) const { return IsWord(at, "x") && !Layout_.IsLabel("x"); }
+
+    void ReadNext()
+    {
+        const TCodeToken& token = Tokens_[At_];
+        switch (token.Kind) {
+        case Kind::Separator:
+            CountTarget_.reset();
+            LastWasNotRead_ = false;
+            ++At_;
+            return;
+        case Kind::Word:
+            ReadWord();
+            return;
+        case Kind::Number:
+            ReadNumber();
+            return;
+        case Kind::Open:
+            ReadCountInParentheses();
+            return;
+        case Kind::Times:
+            if (Is(At_ + 1, Kind::Number)) {
+                ReadCountAfter(At_, At_ + 1, At_ + 2);
+                return;
+            }
+            ++At_;
+            return;
+        case Kind::Dash:
+        case Kind::Colon:
+        case Kind::Close:
+            ++At_;  // bullets and punctuation
+            return;
+        }
+    }
+
+    void ReadWord()
+    {
+        const TCodeToken& word = Tokens_[At_];
+        if (IsCountMarker(At_) && Is(At_ + 1, Kind::Number)) {
+            ReadCountAfter(At_, At_ + 1, At_ + 2);
+        } else if (Layout_.IsLabel(word.Folded)) {
+            Label_ = word.Folded;
+            LabelToken_ = At_;
+            ++At_;
+            if (Is(At_, Kind::Dash) && Is(At_ + 1, Kind::Number))
+                ++At_;  // MEX-1
+        } else if (IsFillerWord(word.Folded)) {
+            ++At_;
+        } else {
+            // A word with the number right after it is one unread code (`ABC12`).
+            std::size_t end = At_ + 1;
+            if (Is(end, Kind::Number) && !IsCountMarker(end + 1))
+                ++end;
+            NotRead(At_, end);
+            At_ = end;
+        }
+    }
+
+    void ReadNumber()
+    {
+        // `2x` is a count, for the code before it or else the next one.
+        if (IsCountMarker(At_ + 1) && Tokens_[At_ + 1].Attached) {
+            ReadCountAfter(At_, At_, At_ + 2);
+            return;
+        }
+        const std::size_t numberAt = At_;
+        const std::size_t begin = CodeBegin(At_);
+        const std::optional<std::int64_t> first = NumberValue(Tokens_[At_].Folded);
+        std::optional<std::int64_t> last = first;
+        std::size_t end = At_ + 1;
+        bool endLabelDiffers = false;
+        // A range: `7-9`, `TUR2-5`, `TUR2-TUR5`.
+        if (Is(end, Kind::Dash)) {
+            std::size_t next = end + 1;
+            if (Is(next, Kind::Word) && Is(next + 1, Kind::Number) && Layout_.IsLabel(Tokens_[next].Folded)) {
+                endLabelDiffers = Tokens_[next].Folded != Label_;
+                ++next;
+            }
+            if (Is(next, Kind::Number)) {
+                last = NumberValue(Tokens_[next].Folded);
+                end = next + 1;
+            }
+        }
+        // Letters glued to the number that are no count (`12a`) make it unreadable.
+        if (Is(end, Kind::Word) && Tokens_[end].Attached && !IsCountMarker(end)) {
+            NotRead(begin, end + 1);
+            At_ = end + 1;
+            return;
+        }
+        At_ = end;
+        std::optional<std::vector<TAlbumLayout::TIndexRun>> runs;
+        if (first && last && !endLabelDiffers)
+            runs = Layout_.FindRange(Label_, *first, *last);
+        // A bare number that the label before it lacks is an unlabelled
+        // picture: `GER 1, 00` names the `00` of the album.
+        if (!runs && first && last && begin == numberAt && !Label_.empty())
+            runs = Layout_.FindRange("", *first, *last);
+        if (!runs) {
+            NotRead(begin, end);
+            return;
+        }
+        TCodeItem item;
+        item.Runs = std::move(*runs);
+        item.Text = Slice(begin, end);
+        if (PendingCount_) {
+            item.Count = *PendingCount_;
+            PendingCount_.reset();
+        }
+        Result_.Items.push_back(std::move(item));
+        CountTarget_ = Result_.Items.size() - 1;
+        LastWasNotRead_ = false;
+    }
+
+    // Where the code whose number is at `number` starts: at its label when
+    // the label is written with it (`MEX 1`, `MEX-1`).
+    std::size_t CodeBegin(std::size_t number) const
+    {
+        if (!LabelToken_)
+            return number;
+        if (*LabelToken_ + 1 == number)
+            return *LabelToken_;
+        if (*LabelToken_ + 2 == number && Is(number - 1, Kind::Dash))
+            return *LabelToken_;
+        return number;
+    }
+
+    void ReadCountInParentheses()
+    {
+        // Inside parentheses `x` is always the count's (`(2x)`), also in an
+        // album with a label `x`.
+        std::size_t close = At_ + 2;
+        if (IsWord(close, "x"))
+            ++close;
+        if (Is(At_ + 1, Kind::Number) && Is(close, Kind::Close))
+            ReadCountAfter(At_, At_ + 1, close + 1);
+        else
+            ++At_;  // decoration such as `(MEX)`
+    }
+
+    // A count written in tokens begin..end-1 whose number is at `number`.
+    void ReadCountAfter(std::size_t begin, std::size_t number, std::size_t end)
+    {
+        At_ = end;
+        const std::optional<std::int64_t> count = NumberValue(Tokens_[number].Folded);
+        if (!count || *count < 1 || *count > MaxPictureCount) {
+            NotRead(begin, end);
+            return;
+        }
+        if (CountTarget_) {
+            Result_.Items[*CountTarget_].Count = static_cast<std::int32_t>(*count);
+            CountTarget_.reset();
+        } else {
+            PendingCount_ = static_cast<std::int32_t>(*count);
+        }
+    }
+
+    std::string_view Slice(std::size_t begin, std::size_t end) const
+    {
+        return Line_.substr(Tokens_[begin].Begin, Tokens_[end - 1].End - Tokens_[begin].Begin);
+    }
+
+    // Tokens begin..end-1 not read; merged with an unread piece right before.
+    void NotRead(std::size_t begin, std::size_t end)
+    {
+        CountTarget_.reset();
+        if (LastWasNotRead_) {
+            TNotRead& last = Result_.NotRead.back();
+            last.Text = std::string(Line_.substr(NotReadBegin_, Tokens_[end - 1].End - NotReadBegin_));
+            return;
+        }
+        NotReadBegin_ = Tokens_[begin].Begin;
+        Result_.NotRead.push_back({LineNumber_, std::string(Slice(begin, end))});
+        LastWasNotRead_ = true;
+    }
+
+    const TAlbumLayout& Layout_;
+    std::string_view Line_;
+    int LineNumber_;
+    const std::vector<TCodeToken>& Tokens_;
+    std::size_t At_ = 0;
+    std::string Label_;
+    std::optional<std::size_t> LabelToken_;
+    std::optional<std::size_t> CountTarget_;  // the item a count after it belongs to
+    std::optional<std::int32_t> PendingCount_;
+    bool LastWasNotRead_ = false;
+    std::size_t NotReadBegin_ = 0;
+    TCodeLine Result_;
+};
+
+}  // namespace
+
+TCodeLine ReadCodeLine(const TAlbumLayout& layout, std::string_view line, int lineNumber,
+                       const std::vector<TCodeToken>& tokens, std::size_t from)
+{
+    return TLineReader(layout, line, lineNumber, tokens).Read(from);
+}

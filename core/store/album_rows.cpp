@@ -1,0 +1,305 @@
+#include "core/store/album_rows.h"
+
+#include <map>
+
+namespace {
+
+const std::string AlbumColumns =
+    "SELECT id, uid, name, layout, pictures, packet_size, packet_price, order_price, order_fee, order_cap, budget, "
+    "packets, ordered_cost FROM albums ";
+const std::string StepColumns =
+    "SELECT id, seq, uid, kind, time, added, removed, source, packet_delta, cost, target, note FROM steps ";
+
+TAlbumRow AlbumFrom(const TSqliteStatement& row)
+{
+    TAlbumRow album;
+    album.Id = row.Int(0);
+    album.Uid = row.Text(1);
+    album.Name = row.Text(2);
+    album.LayoutText = row.Text(3);
+    album.Pictures = static_cast<std::int32_t>(row.Int(4));
+    album.Settings.PacketSize = static_cast<std::int32_t>(row.Int(5));
+    album.Settings.PacketPrice = row.OptionalReal(6);
+    album.Settings.OrderPrice = row.OptionalReal(7);
+    album.Settings.OrderFee = row.OptionalReal(8);
+    if (const auto cap = row.OptionalInt(9))
+        album.Settings.OrderCap = static_cast<std::int32_t>(*cap);
+    album.Settings.Budget = row.OptionalReal(10);
+    album.Packets = row.Int(11);
+    album.OrderedCost = row.Real(12);
+    return album;
+}
+
+TStepRecord StepFrom(const TSqliteStatement& row)
+{
+    TStepRecord step;
+    step.RowId = row.Int(0);
+    step.Seq = row.Int(1);
+    step.Uid = row.Text(2);
+    step.Kind = KindFromName(row.Text(3));
+    step.Time = row.Text(4);
+    step.Added = PictureListFromText(row.Text(5));
+    step.Removed = PictureListFromText(row.Text(6));
+    if (!row.IsNull(7))
+        step.Source = SourceFromName(row.Text(7));
+    step.PacketDelta = static_cast<std::int32_t>(row.Int(8));
+    step.Cost = row.Real(9);
+    step.Target = row.OptionalInt(10);
+    step.Note = row.Text(11);
+    return step;
+}
+
+[[noreturn]] void RefuseOutOfOrder(const TAlbumRow& album)
+{
+    throw EStoreRefused("Die Schritte für das Album „" + album.Name + "“ passen nicht zu seiner Geschichte");
+}
+
+}  // namespace
+
+std::optional<TAlbumRow> TAlbumRows::FindAlbum(const std::string& where, const std::string& key)
+{
+    TStatementUse use(Db_.Prepare(AlbumColumns + where));
+    use->Bind(1, key);
+    if (!use->Step())
+        return std::nullopt;
+    return AlbumFrom(*use);
+}
+
+std::optional<TAlbumRow> TAlbumRows::FindByName(const std::string& name)
+{
+    return FindAlbum("WHERE name = ?", name);
+}
+
+std::optional<TAlbumRow> TAlbumRows::FindByUid(const std::string& uid)
+{
+    return FindAlbum("WHERE uid = ?", uid);
+}
+
+TAlbumRow TAlbumRows::Get(const std::string& name)
+{
+    if (auto album = FindByName(name))
+        return *album;
+    throw EStoreRefused("Es gibt kein Album „" + name + "“");
+}
+
+std::vector<TAlbumRow> TAlbumRows::All()
+{
+    TStatementUse use(Db_.Prepare(AlbumColumns + "ORDER BY name"));
+    std::vector<TAlbumRow> albums;
+    while (use->Step())
+        albums.push_back(AlbumFrom(*use));
+    return albums;
+}
+
+std::int64_t TAlbumRows::Insert(const TAlbumRow& album)
+{
+    TStatementUse use(Db_.Prepare(
+        "INSERT INTO albums (uid, name, layout, pictures, packet_size, packet_price, order_price, order_fee, "
+        "order_cap, budget) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    use->Bind(1, album.Uid).Bind(2, album.Name).Bind(3, album.LayoutText).Bind(4, std::int64_t{album.Pictures});
+    use->Bind(5, std::int64_t{album.Settings.PacketSize}).Bind(6, album.Settings.PacketPrice);
+    use->Bind(7, album.Settings.OrderPrice).Bind(8, album.Settings.OrderFee);
+    if (album.Settings.OrderCap)
+        use->Bind(9, std::int64_t{*album.Settings.OrderCap});
+    use->Bind(10, album.Settings.Budget).Run();
+    return sqlite3_last_insert_rowid(Db_.Handle());
+}
+
+void TAlbumRows::Rename(std::int64_t album, const std::string& name)
+{
+    TStatementUse use(Db_.Prepare("UPDATE albums SET name = ? WHERE id = ?"));
+    use->Bind(1, name).Bind(2, album).Run();
+}
+
+void TAlbumRows::Update(const TAlbumRow& album)
+{
+    TStatementUse use(Db_.Prepare(
+        "UPDATE albums SET layout = ?, pictures = ?, packet_size = ?, packet_price = ?, order_price = ?, "
+        "order_fee = ?, order_cap = ?, budget = ? WHERE id = ?"));
+    use->Bind(1, album.LayoutText).Bind(2, std::int64_t{album.Pictures});
+    use->Bind(3, std::int64_t{album.Settings.PacketSize}).Bind(4, album.Settings.PacketPrice);
+    use->Bind(5, album.Settings.OrderPrice).Bind(6, album.Settings.OrderFee);
+    if (album.Settings.OrderCap)
+        use->Bind(7, std::int64_t{*album.Settings.OrderCap});
+    use->Bind(8, album.Settings.Budget).Bind(9, album.Id).Run();
+}
+
+void TAlbumRows::Remove(std::int64_t album)
+{
+    TStatementUse use(Db_.Prepare("DELETE FROM albums WHERE id = ?"));
+    use->Bind(1, album).Run();
+}
+
+std::vector<std::int32_t> TAlbumRows::Copies(const TAlbumRow& album)
+{
+    std::vector<std::int32_t> copies(static_cast<std::size_t>(album.Pictures), 0);
+    TStatementUse use(Db_.Prepare("SELECT picture, count FROM copies WHERE album_id = ?"));
+    use->Bind(1, album.Id);
+    while (use->Step()) {
+        const auto picture = use->Int(0);
+        if (picture < 0 || picture >= album.Pictures)
+            throw EStoreError("Die Zählung des Albums „" + album.Name + "“ in der Datenbank ist beschädigt");
+        copies[static_cast<std::size_t>(picture)] = static_cast<std::int32_t>(use->Int(1));
+    }
+    return copies;
+}
+
+std::int32_t TAlbumRows::CopiesOf(std::int64_t album, std::int32_t picture)
+{
+    TStatementUse use(Db_.Prepare("SELECT count FROM copies WHERE album_id = ? AND picture = ?"));
+    use->Bind(1, album).Bind(2, std::int64_t{picture});
+    return use->Step() ? static_cast<std::int32_t>(use->Int(0)) : 0;
+}
+
+std::optional<std::int32_t> TAlbumRows::FirstShort(std::int64_t album, const std::vector<std::int32_t>& added,
+                                                   const std::vector<std::int32_t>& removed)
+{
+    std::map<std::int32_t, std::int64_t> change;
+    for (const auto picture : added)
+        ++change[picture];
+    for (const auto picture : removed)
+        --change[picture];
+    for (const auto picture : removed)
+        if (CopiesOf(album, picture) + change[picture] < 0)
+            return picture;
+    return std::nullopt;
+}
+
+std::optional<TStepRecord> TAlbumRows::FindStep(const std::string& where, std::int64_t album, std::int64_t key)
+{
+    TStatementUse use(Db_.Prepare(StepColumns + where));
+    use->Bind(1, album).Bind(2, key);
+    if (!use->Step())
+        return std::nullopt;
+    return StepFrom(*use);
+}
+
+std::vector<TStepRecord> TAlbumRows::Steps(std::int64_t album)
+{
+    TStatementUse use(Db_.Prepare(StepColumns + "WHERE album_id = ? ORDER BY seq"));
+    use->Bind(1, album);
+    std::vector<TStepRecord> steps;
+    while (use->Step())
+        steps.push_back(StepFrom(*use));
+    return steps;
+}
+
+std::optional<TStepRecord> TAlbumRows::StepBySeq(std::int64_t album, std::int64_t seq)
+{
+    return FindStep("WHERE album_id = ? AND seq = ?", album, seq);
+}
+
+std::optional<std::int64_t> TAlbumRows::LastSeq(std::int64_t album)
+{
+    TStatementUse use(Db_.Prepare("SELECT max(seq) FROM steps WHERE album_id = ?"));
+    use->Bind(1, album);
+    use->Step();
+    return use->OptionalInt(0);
+}
+
+bool TAlbumRows::HasRecorded(std::int64_t album)
+{
+    TStatementUse use(Db_.Prepare(
+        "SELECT 1 FROM steps WHERE album_id = ? AND kind NOT IN ('create', 'settings') LIMIT 1"));
+    use->Bind(1, album);
+    return use->Step();
+}
+
+std::optional<TStepRecord> TAlbumRows::LastDone(std::int64_t album)
+{
+    return FindStep("WHERE album_id = ? AND id = (SELECT max(step_id) FROM done_steps WHERE album_id = ?2)", album,
+                    album);
+}
+
+std::optional<TStepRecord> TAlbumRows::LastUndone(std::int64_t album)
+{
+    return FindStep(
+        "WHERE album_id = ? AND id = (SELECT step_id FROM undone_steps WHERE album_id = ?2 ORDER BY undo_id DESC "
+        "LIMIT 1)",
+        album, album);
+}
+
+std::vector<std::vector<std::int32_t>> TAlbumRows::DonePackets(std::int64_t album)
+{
+    TStatementUse use(Db_.Prepare(
+        "SELECT s.added FROM done_steps d JOIN steps s ON s.id = d.step_id "
+        "WHERE d.album_id = ? AND s.packet_delta = 1 ORDER BY d.step_id"));
+    use->Bind(1, album);
+    std::vector<std::vector<std::int32_t>> packets;
+    while (use->Step())
+        packets.push_back(PictureListFromText(use->Text(0)));
+    return packets;
+}
+
+void TAlbumRows::Append(const TAlbumRow& album, TStepRecord& step)
+{
+    if (step.Seq == 0)
+        step.Seq = LastSeq(album.Id).value_or(0) + 1;
+    {
+        TStatementUse use(Db_.Prepare(
+            "INSERT INTO steps (album_id, seq, uid, kind, time, added, removed, source, packet_delta, cost, "
+            "target, note) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        use->Bind(1, album.Id).Bind(2, step.Seq).Bind(3, step.Uid).Bind(4, KindName(step.Kind));
+        use->Bind(5, step.Time).Bind(6, PictureListText(step.Added)).Bind(7, PictureListText(step.Removed));
+        if (step.Source)
+            use->Bind(8, SourceName(*step.Source));
+        use->Bind(9, std::int64_t{step.PacketDelta}).Bind(10, step.Cost).Bind(11, step.Target);
+        use->Bind(12, step.Note).Run();
+        step.RowId = sqlite3_last_insert_rowid(Db_.Handle());
+    }
+    ApplyToStacks(album, step);
+    for (const auto picture : step.Added) {
+        TStatementUse use(Db_.Prepare(
+            "INSERT INTO copies (album_id, picture, count) VALUES (?, ?, 1) "
+            "ON CONFLICT (album_id, picture) DO UPDATE SET count = count + 1"));
+        use->Bind(1, album.Id).Bind(2, std::int64_t{picture}).Run();
+    }
+    for (const auto picture : step.Removed) {
+        TStatementUse use(Db_.Prepare("UPDATE copies SET count = count - 1 WHERE album_id = ? AND picture = ?"));
+        use->Bind(1, album.Id).Bind(2, std::int64_t{picture}).Run();
+        if (sqlite3_changes(Db_.Handle()) != 1)
+            RefuseOutOfOrder(album);
+    }
+    if (step.PacketDelta != 0 || step.Cost != 0) {
+        TStatementUse use(Db_.Prepare(
+            "UPDATE albums SET packets = packets + ?, ordered_cost = ordered_cost + ? WHERE id = ?"));
+        use->Bind(1, std::int64_t{step.PacketDelta}).Bind(2, step.Cost).Bind(3, album.Id).Run();
+    }
+}
+
+// Ordinary steps go on the stack of steps in effect and end the chain of
+// redo; an undo moves the last step in effect to the undone ones (as the
+// ordinary step it stands for, so that a redo of a redo repeats the
+// original); a redo moves the last undone one back.
+void TAlbumRows::ApplyToStacks(const TAlbumRow& album, const TStepRecord& step)
+{
+    if (step.Kind == TStepKind::Create || step.Kind == TStepKind::Settings)
+        return;
+    if (step.Kind == TStepKind::Undo) {
+        const auto done = LastDone(album.Id);
+        if (!done || !step.Target || done->Seq != *step.Target)
+            RefuseOutOfOrder(album);
+        const auto original = done->Kind == TStepKind::Redo ? StepBySeq(album.Id, done->Target.value_or(0)) : done;
+        if (!original)
+            RefuseOutOfOrder(album);
+        TStatementUse remove(Db_.Prepare("DELETE FROM done_steps WHERE album_id = ? AND step_id = ?"));
+        remove->Bind(1, album.Id).Bind(2, done->RowId).Run();
+        TStatementUse add(Db_.Prepare("INSERT INTO undone_steps (album_id, undo_id, step_id) VALUES (?, ?, ?)"));
+        add->Bind(1, album.Id).Bind(2, step.RowId).Bind(3, original->RowId).Run();
+        return;
+    }
+    if (step.Kind == TStepKind::Redo) {
+        const auto undone = LastUndone(album.Id);
+        if (!undone || !step.Target || undone->Seq != *step.Target)
+            RefuseOutOfOrder(album);
+        TStatementUse remove(Db_.Prepare(
+            "DELETE FROM undone_steps WHERE album_id = ? AND undo_id = "
+            "(SELECT max(undo_id) FROM undone_steps WHERE album_id = ?1)"));
+        remove->Bind(1, album.Id).Run();
+    } else {
+        TStatementUse clear(Db_.Prepare("DELETE FROM undone_steps WHERE album_id = ?"));
+        clear->Bind(1, album.Id).Run();
+    }
+    TStatementUse add(Db_.Prepare("INSERT INTO done_steps (album_id, step_id) VALUES (?, ?)"));
+    add->Bind(1, album.Id).Bind(2, step.RowId).Run();
+}

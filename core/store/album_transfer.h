@@ -1,0 +1,21 @@
+// An album as JSON, for a backup or another computer, and reading such a
+// text back, inside the caller's transaction.
+//
+// The text holds a format name and version, the album's id, name, layout
+// and settings, its counts, its whole history and its packet log, with
+// pictures given by their codes. Import matches albums and steps by their
+// random ids: a new album is created with its history; an album whose
+// history here is the beginning of the imported one gets the rest; the same
+// text imported twice adds nothing. A history that went another way here,
+// a name taken by another album, or a text whose counts do not follow from
+// its history is refused, and nothing is written.
+#pragma once
+
+#include "core/store/album_rows.h"
+
+#include <string>
+
+inline constexpr int AlbumExportVersion = 1;
+
+std::string ExportAlbum(TAlbumRows& rows, const TAlbumRow& album);
+TImportOutcome ImportAlbum(TAlbumRows& rows, const std::string& json);

@@ -1,0 +1,54 @@
+#include "core/store/store_failure.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+
+std::string QuotedPath(const std::string& path)
+{
+    return "„" + path + "“";
+}
+
+void ThrowSqliteFailure(const std::string& path, int rc, const std::string& detail)
+{
+    const std::string file = QuotedPath(path);
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        throw EStoreBusy("Die Datenbank " + file +
+                         " ist belegt: ein anderes Programm schreibt gerade; bitte gleich noch einmal versuchen");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        throw EStoreError("Die Datei " + file + " ist beschädigt oder keine Datenbank; sie bleibt unverändert");
+    case SQLITE_FULL:
+        throw EStoreError("Der Datenträger der Datenbank " + file +
+                          " ist voll; der letzte Schritt wurde nicht gespeichert");
+    case SQLITE_READONLY:
+        throw EStoreError("Die Datenbank " + file + " ist schreibgeschützt: lesen geht, ändern nicht");
+    case SQLITE_CANTOPEN:
+        throw EStoreError("Die Datenbank " + file + " kann nicht geöffnet werden");
+    case SQLITE_IOERR:
+        throw EStoreError("Die Datei " + file + " kann nicht gelesen oder geschrieben werden (Ein-/Ausgabefehler)");
+    case SQLITE_NOMEM:
+        throw EOutOfMemory();
+    default:
+        throw EStoreError("Fehler in der Datenbank " + file + ": " + detail);
+    }
+}
+
+void ThrowFileFailure(const std::string& path, const std::string& action, int error)
+{
+    std::string reason;
+    switch (error) {
+    case ENOENT: reason = "der Ordner fehlt"; break;
+    case EACCES:
+    case EPERM:
+    case EROFS: reason = "keine Schreibrechte"; break;
+    case ENOSPC:
+    case EDQUOT: reason = "der Datenträger ist voll"; break;
+    case ENOTDIR: reason = "ein Teil des Pfads ist kein Ordner"; break;
+    default: reason = std::strerror(error); break;
+    }
+    throw EStoreError("Die Datei " + QuotedPath(path) + " " + action + ": " + reason);
+}

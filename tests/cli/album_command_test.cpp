@@ -1,0 +1,234 @@
+// sammelbilder-cli album, run in-process on real database files: a
+// collector's steps, the JSON that scripts rely on, refusals that record
+// nothing, swaps, forecasts against plan, and moving an album.
+#include "tests/cli/album_test_support.h"
+
+#include "core/collection/layout.h"
+#include "core/collection/picture_text.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+using nlohmann::ordered_json;
+
+std::vector<std::string> Keys(const ordered_json& object)
+{
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items())
+        keys.push_back(key);
+    return keys;
+}
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const std::string Layout = "00, MEX 1-10";
+
+}  // namespace
+
+TEST_F(AlbumCommandTest, PacketsAndListsFollowTheContract)
+{
+    Ok({"new", "WM", "--layout", Layout, "--packet", "3", "--packet-price", "1,20"});
+    EXPECT_EQ(Json({"packet", "WM", "00", "MEX1", "mex", "2"}),
+              ordered_json::parse(R"({"New":["00","MEX 1","MEX 2"],"Doubles":[]})"));
+    // A bare number after a label is read in that label.
+    EXPECT_EQ(Json({"packet", "WM", "MEX:", "2,", "3"}),
+              ordered_json::parse(R"({"New":["MEX 3"],"Doubles":["MEX 2"]})"));
+
+    const ordered_json list = Json({"list"});
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(Keys(list[0]), (std::vector<std::string>{"Name", "Pictures", "Missing", "Doubles", "Packets", "Spent"}));
+    EXPECT_EQ(list[0]["Pictures"], 11);
+    EXPECT_EQ(list[0]["Missing"], 7);
+    EXPECT_EQ(list[0]["Doubles"], 1);
+    EXPECT_EQ(list[0]["Packets"], 2);
+    EXPECT_DOUBLE_EQ(list[0]["Spent"].get<double>(), 2.4);
+
+    EXPECT_EQ(Json({"missing", "WM"}),
+              ordered_json::parse(R"({"Album":"WM","Missing":["MEX 4","MEX 5","MEX 6","MEX 7","MEX 8","MEX 9","MEX 10"]})"));
+    EXPECT_EQ(Json({"doubles", "WM"}),
+              ordered_json::parse(R"({"Album":"WM","Doubles":[{"Code":"MEX 2","Spare":1}]})"));
+}
+
+TEST_F(AlbumCommandTest, ListsAsTextReadBackToTheSameSets)
+{
+    Ok({"new", "WM", "--layout", Layout, "--packet", "5"});
+    Ok({"packet", "WM", "00", "MEX 1", "MEX 2", "MEX 3", "MEX 9"});
+    Ok({"packet", "WM", "MEX 2", "MEX 3", "MEX 9"});
+    Ok({"add", "WM", "MEX 9", "--via", "gift"});
+    const TAlbumLayout layout = TAlbumLayout::Parse(Layout);
+
+    const TPastedLists missing = ReadPastedLists(layout, Ok({"missing", "WM"}));
+    EXPECT_EQ(missing.Missing, (std::vector<std::int32_t>{4, 5, 6, 7, 8, 10}));
+    EXPECT_TRUE(missing.NotRead.empty());
+
+    const TPastedLists doubles = ReadPastedLists(layout, Ok({"doubles", "WM"}), TListKind::Doubles);
+    ASSERT_EQ(doubles.Doubles.size(), 3u);
+    EXPECT_EQ(doubles.Doubles[0].Picture, 2);
+    EXPECT_EQ(doubles.Doubles[2].Picture, 9);
+    EXPECT_EQ(doubles.Doubles[2].Count, 2);
+}
+
+TEST_F(AlbumCommandTest, RefusedStepsRecordNothing)
+{
+    Ok({"new", "WM", "--layout", Layout, "--packet", "3"});
+    Ok({"packet", "WM", "MEX 1", "MEX 2"});
+    const std::string before = Ok({"show", "WM", "--format", "json"});
+    const std::string history = Ok({"history", "WM", "--format", "json"});
+    const std::vector<Args> refused = {
+        {"packet", "WM", "MEX 11"},                          // not in the album
+        {"packet", "WM", "MEX 3", "MEX 4", "MEX 5", "00"},   // more than a packet holds
+        {"packet", "WM", "MEX 3", "Zebra?"},                 // cannot be read
+        {"give", "WM", "MEX 7"},                             // not held
+        {"add", "WM", "MEX 2", "RSA 1"},                     // one of them not in the album
+        {"packet", "Anderes", "MEX 3"},                      // no such album
+        {"delete", "WM"},                                    // without --yes
+    };
+    for (const Args& args : refused) {
+        const TOutcome outcome = Album(args);
+        EXPECT_EQ(outcome.Status, ExitFailure) << args[0] << ' ' << args.back();
+        EXPECT_TRUE(outcome.Out.empty());
+        ASSERT_FALSE(outcome.Err.empty());
+        EXPECT_EQ(outcome.Err.substr(outcome.Err.size() - 2), ".\n") << outcome.Err;
+    }
+    EXPECT_EQ(Ok({"show", "WM", "--format", "json"}), before);
+    EXPECT_EQ(Ok({"history", "WM", "--format", "json"}), history);
+
+    EXPECT_EQ(Album({}).Status, ExitUsage);
+    EXPECT_EQ(Album({"new", "X", "--packet", "3"}).Status, ExitUsage);  // no layout
+    EXPECT_EQ(Album({"packet", "WM"}).Status, ExitUsage);               // no codes
+}
+
+TEST_F(AlbumCommandTest, UndoAndRedoHoldAcrossRuns)
+{
+    Ok({"new", "WM", "--layout", Layout, "--packet", "3"});
+    Ok({"packet", "WM", "MEX 1", "MEX 1", "MEX 2"});
+    Ok({"give", "WM", "MEX 1"});
+    const auto copies = [this](int picture) {
+        return Json({"show", "WM"})["Pictures"][picture]["Copies"].get<int>();
+    };
+    EXPECT_EQ(copies(1), 1);
+    Ok({"undo", "WM"});
+    EXPECT_EQ(copies(1), 2);
+    Ok({"undo", "WM"});
+    EXPECT_EQ(copies(1), 0);
+    EXPECT_EQ(Json({"list"})[0]["Packets"], 0);
+    Ok({"redo", "WM"});
+    EXPECT_EQ(copies(1), 2);
+    EXPECT_EQ(Json({"list"})[0]["Packets"], 1);
+
+    std::vector<std::string> kinds;
+    const ordered_json history = Json({"history", "WM"});
+    for (const auto& step : history["Steps"])
+        kinds.push_back(step["Kind"]);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"create", "packet", "give", "undo", "undo", "redo"}));
+}
+
+TEST_F(AlbumCommandTest, SwapWithAFriendsPastedLists)
+{
+    Ok({"new", "WM", "--layout", Layout, "--packet", "5"});
+    Ok({"packet", "WM", "00", "MEX 1", "MEX 2", "MEX 3", "MEX 4"});
+    Ok({"packet", "WM", "00", "MEX 1", "MEX 2", "MEX 5", "MEX 6"});
+    // I miss MEX 7-10 and have spare 00, MEX 1, MEX 2.
+    const std::string friends = "Hallo! 😀\nSuche: MEX 1, MEX 2\nBiete: MEX 7, MEX 8, MEX 9, 00\n";
+    const ordered_json swap = Json({"swap", "WM", "--friend", "-"}, friends);
+    EXPECT_EQ(swap["CanGet"], ordered_json::parse(R"(["MEX 7","MEX 8","MEX 9"])"));
+    EXPECT_EQ(swap["CanGive"], ordered_json::parse(R"(["MEX 1","MEX 2"])"));
+    EXPECT_EQ(swap["Get"].size(), 2u);
+    EXPECT_EQ(swap["Give"], ordered_json::parse(R"(["MEX 1","MEX 2"])"));
+
+    const std::string friendsFile = File("freund.txt");
+    std::ofstream(friendsFile) << friends;
+    const ordered_json applied = Json({"swap", "WM", "--friend", friendsFile, "--apply"});
+    EXPECT_EQ(applied["Get"], swap["Get"]);
+    const ordered_json list = Json({"list"});
+    EXPECT_EQ(list[0]["Missing"], 2);
+    EXPECT_EQ(list[0]["Doubles"], 1);  // 00 is left over
+    EXPECT_EQ(list[0]["Packets"], 2);  // a swap buys nothing
+}
+
+TEST_F(AlbumCommandTest, ForecastWithEqualOddsIsThePlanOfTheMissingCount)
+{
+    Ok({"new", "Klein", "--layout", "1-50", "--packet", "5", "--packet-price", "0,90",
+        "--order-price", "0,20", "--order-fee", "2", "--order-cap", "10"});
+    Ok({"packet", "Klein", "1", "2", "3", "4", "5"});
+    Ok({"packet", "Klein", "5", "6", "7", "8", "9"});
+    Ok({"add", "Klein", "40", "41"});
+    // 11 owned of 50.
+    ordered_json forecast = Json({"forecast", "Klein", "--order-cheapest"});
+    const TOutcome plan = RunCliWith({"plan", "--album", "50", "--packet", "5", "--owned", "11",
+                                      "--packet-price", "0,90", "--order-price", "0,20", "--order-fee",
+                                      "2", "--order-cap", "10", "--order-cheapest", "--format", "json"});
+    ASSERT_EQ(plan.Status, ExitSuccess) << plan.Err;
+    ASSERT_TRUE(forecast.contains("OnTrack"));
+    const ordered_json track = forecast["OnTrack"];
+    forecast.erase("OnTrack");
+    EXPECT_EQ(forecast, ordered_json::parse(plan.Out));
+    EXPECT_EQ(Keys(track), (std::vector<std::string>{"Packets", "Distinct", "ShareBehind"}));
+    EXPECT_EQ(track["Packets"], 2);
+    EXPECT_EQ(track["Distinct"], 9);
+    EXPECT_GE(track["ShareBehind"].get<double>(), 0.0);
+    EXPECT_LT(track["ShareBehind"].get<double>(), 0.5);  // a repeat in ten pictures: behind most
+}
+
+TEST_F(AlbumCommandTest, ExportAndImportMoveAnAlbumOnceOnly)
+{
+    Ok({"new", "WM", "--layout", "00, MEX 1-10, GLITZER 1-3 x0.5", "--packet", "3", "--packet-price", "1"});
+    Ok({"packet", "WM", "00", "MEX 1", "GLITZER 2"});
+    Ok({"add", "WM", "MEX 5", "--via", "order"});
+    Ok({"undo", "WM"});
+    Ok({"packet", "WM", "MEX 1", "MEX 2", "MEX 3"});
+    const std::string backup = File("wm.json");
+    Ok({"export", "WM", "--output", backup});
+
+    const std::string other = Db("anderer-rechner.db");
+    for (int time = 0; time < 2; ++time) {
+        const TOutcome imported = Album({"import", backup, "--format", "json"}, {}, other);
+        ASSERT_EQ(imported.Status, ExitSuccess) << imported.Err;
+        EXPECT_EQ(ordered_json::parse(imported.Out)["Created"], time == 0);
+    }
+    for (const Args& view : std::vector<Args>{{"show", "WM", "--format", "json"},
+                                              {"history", "WM", "--format", "json"},
+                                              {"settings", "WM", "--format", "json"},
+                                              {"list", "--format", "json"}}) {
+        EXPECT_EQ(Album(view, {}, other).Out, Ok(view)) << view[0];
+    }
+}
+
+TEST_F(AlbumCommandTest, AFileThatIsNotADatabaseIsLeftAlone)
+{
+    const std::string notes = File("einkauf.txt");
+    std::ofstream(notes) << "Milch, Brot, 3 Tüten Bilder\n";
+    const std::string before = Contents(notes);
+    for (const Args& args : std::vector<Args>{{"list"}, {"new", "WM", "--layout", "1-9", "--packet", "3"}}) {
+        const TOutcome outcome = Album(args, {}, notes);
+        EXPECT_EQ(outcome.Status, ExitFailure);
+        EXPECT_NE(outcome.Err.find("einkauf.txt"), std::string::npos) << outcome.Err;
+    }
+    EXPECT_EQ(Contents(notes), before);
+}
+
+TEST_F(AlbumCommandTest, RarityFoundInPacketsGoesIntoTheLayout)
+{
+    Ok({"new", "WM", "--layout", "A 1-10, B 1-10", "--packet", "2"});
+    // 120 packets in which B turns up about a fifth as often as A.
+    for (int i = 0; i < 120; ++i) {
+        const std::string first = "A" + std::to_string(i % 10 + 1);
+        const std::string second = i % 6 == 0 ? "B" + std::to_string(i % 10 + 1) : "A" + std::to_string((i + 3) % 10 + 1);
+        Ok({"packet", "WM", first, second});
+    }
+    const ordered_json rarity = Json({"rarity", "WM", "--take", "b"});
+    ASSERT_EQ(rarity["Sections"].size(), 2u);
+    EXPECT_LT(rarity["PValue"].get<double>(), 0.001);
+    EXPECT_LT(rarity["Sections"][1]["Factor"].get<double>(), 0.5);
+    const std::string layout = Json({"settings", "WM"})["Layout"];
+    EXPECT_NE(layout.find("B 1-10 x0."), std::string::npos) << layout;
+    const ordered_json history = Json({"history", "WM"})["Steps"];
+    EXPECT_EQ(history.back()["Kind"], "settings");
+}

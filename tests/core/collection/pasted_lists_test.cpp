@@ -1,0 +1,204 @@
+#include "core/collection/picture_text.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// "MEX 1" for a missing picture, "MEX 1 x2" for a double with two spares.
+std::vector<std::string> Codes(const TAlbumLayout& layout, const std::vector<std::int32_t>& pictures)
+{
+    std::vector<std::string> codes;
+    for (const std::int32_t picture : pictures)
+        codes.push_back(layout.Code(picture));
+    return codes;
+}
+
+std::vector<std::string> Codes(const TAlbumLayout& layout, const std::vector<TPictureCount>& pictures)
+{
+    std::vector<std::string> codes;
+    for (const TPictureCount& picture : pictures)
+        codes.push_back(layout.Code(picture.Picture) +
+                        (picture.Count == 1 ? "" : " x" + std::to_string(picture.Count)));
+    return codes;
+}
+
+std::vector<std::string> NotReadTexts(const std::vector<TNotRead>& notRead)
+{
+    std::vector<std::string> texts;
+    for (const TNotRead& piece : notRead)
+        texts.push_back(std::to_string(piece.Line) + ":" + piece.Text);
+    return texts;
+}
+
+struct TPastedCase {
+    const char* Name;
+    const char* Layout;
+    const char* Text;
+    std::vector<std::string> Missing;
+    std::vector<std::string> Doubles;
+    std::vector<std::string> NotRead;
+    TListKind Unheaded = TListKind::Missing;
+};
+
+const char* const WorldCup = "00, FWC 1-19, MEX 1-20, GER 1-20, BRA 1-20, ARG 1-20, ESP 1-20";
+
+TEST(PastedLists, ReadsTheTextsCollectorsSend)
+{
+    const std::vector<TPastedCase> cases = {
+        {"WhatsApp message with emoji and flags", WorldCup,
+         "Hallo zusammen 👋\n"
+         "❌ *Suche (6):*\n"
+         "🇲🇽 MEX 1, 4-6\n"
+         "🇩🇪 GER 12 🙏\n"
+         "\n"
+         "✅ *Biete:*\n"
+         "FWC 3 x2, MEX 7 (2) 🔥 GER 1, 2x GER 5\n"
+         "Melde dich einfach! 😊\n",
+         {"MEX 1", "MEX 4", "MEX 5", "MEX 6", "GER 12"},
+         {"FWC 3 x2", "MEX 7 x2", "GER 1", "GER 5 x2"},
+         {"8:Melde dich einfach"}},
+        {"forum post", WorldCup,
+         "Fehlliste (Stand Mai):\n"
+         "00; FWC1; FWC2; FWC3\n"
+         "BRA: 2, 3, 17 – 19\n"
+         "Tauschliste:\n"
+         "ARG-1, ARG-2, ARG-2, ESP 20 [3x]\n",
+         {"00", "FWC 1", "FWC 2", "FWC 3", "BRA 2", "BRA 3", "BRA 17", "BRA 18", "BRA 19"},
+         {"ARG 1", "ARG 2 x2", "ESP 20 x3"},
+         {}},
+        {"tracker app export with a title line", WorldCup,
+         "Panini FIFA World Cup 2026 - List\n"
+         "Missing (4)\n"
+         "MEX1, MEX2, MEX3, ESP10\n"
+         "Duplicates (2)\n"
+         "GER5 x2\n",
+         {"MEX 1", "MEX 2", "MEX 3", "ESP 10"},
+         {"GER 5 x2"},
+         {}},
+        {"Spanish", WorldCup,
+         "Me faltan:\nARG 1-3, esp 7\nRepetidas:\nBRA 4 (2), MEX 9\n",
+         {"ARG 1", "ARG 2", "ARG 3", "ESP 7"},
+         {"MEX 9", "BRA 4 x2"},
+         {}},
+        {"Portuguese", WorldCup,
+         "Faltam: BRA 1, BRA 2\nRepetidos: ARG 5\nTroco GER 3\nObrigado!\n",
+         {"BRA 1", "BRA 2"},
+         {"GER 3", "ARG 5"},
+         {"4:Obrigado"}},
+        {"English", "1-980",
+         "Need: 1, 4, 7-9\nSwaps: 12 x2, 980\n",
+         {"1", "4", "7", "8", "9"},
+         {"12 x2", "980"},
+         {}},
+        {"plain album without headings", "1-980", "3 5 7\n9-11, 990\n", {"3", "5", "7", "9", "10", "11"}, {}, {"2:990"}},
+        {"plain doubles without headings", "1-980", "3 5 (3x)", {}, {"3", "5 x3"}, {}, TListKind::Doubles},
+        {"zero-padded codes", "ITA01-ITA18, ESP01-ESP18",
+         "Suche ita 1, ITA03-05\nDoppel: esp2 ESP-02 ESP018\n",
+         {"ITA01", "ITA03", "ITA04", "ITA05"},
+         {"ESP02 x2", "ESP18"},
+         {}},
+        {"headings in other words and counts before the colon", "1-100",
+         "Das suche ich noch: 5\nFehlen 87: 6\nI need 7\nBiete zum Tausch (2 Stück): 8, 9\n",
+         {"5", "6", "7"},
+         {"8", "9"},
+         {}},
+        {"a code the album lacks under a heading", "00, FWC 1-19",
+         "Fehlen (2):\n00, FWC 20, 2\nDoppelte (0):\n",
+         {"00", "FWC 2"},
+         {},
+         {"2:FWC 20"}},
+    };
+    for (const TPastedCase& pasted : cases) {
+        SCOPED_TRACE(pasted.Name);
+        const TAlbumLayout layout = TAlbumLayout::Parse(pasted.Layout);
+        const TPastedLists lists = ReadPastedLists(layout, pasted.Text, pasted.Unheaded);
+        EXPECT_EQ(Codes(layout, lists.Missing), pasted.Missing);
+        EXPECT_EQ(Codes(layout, lists.Doubles), pasted.Doubles);
+        EXPECT_EQ(NotReadTexts(lists.NotRead), pasted.NotRead);
+    }
+}
+
+TEST(PastedLists, RefusesATextWithNothingReadable)
+{
+    const TAlbumLayout layout = TAlbumLayout::Parse("1-980");
+    for (const char* text : {"", "\n\n", "Hallo, wie geht's?\nBis bald", "981, 1000", "😀🇩🇪"}) {
+        try {
+            ReadPastedLists(layout, text);
+            ADD_FAILURE() << "read: " << text;
+        } catch (const EPictureTextError& error) {
+            EXPECT_NE(std::string(error.what()).find("kein lesbares Bild"), std::string::npos);
+        }
+    }
+    // A heading alone is an empty list, not an error.
+    const TPastedLists empty = ReadPastedLists(layout, "Fehlen (0):\n");
+    EXPECT_TRUE(empty.Missing.empty());
+    EXPECT_TRUE(empty.NotRead.empty());
+}
+
+TEST(PictureListWriter, WritesListsAsCollectorsSendThem)
+{
+    const TAlbumLayout layout = TAlbumLayout::Parse("00, FWC 1-5, MEX1-20, ita01-ita18");
+    const auto at = [&](const char* code) { return *layout.Find(code); };
+    EXPECT_EQ(WriteMissingList(layout, {at("MEX 19"), at("00"), at("MEX 1"), at("MEX 17"), at("MEX 18"),
+                                        at("ita 2"), at("ita 3"), at("ita 4"), at("FWC 1"), at("FWC 3")}),
+              "Fehlen (10):\n"
+              "00\n"
+              "FWC: 1, 3\n"
+              "MEX: 1, 17-19\n"
+              "ita: 02-04\n");
+    EXPECT_EQ(WriteDoublesList(layout, {{at("MEX 1"), 1}, {at("MEX 2"), 2}, {at("MEX 3"), 1}, {at("MEX 4"), 1},
+                                        {at("MEX 5"), 1}, {at("FWC 5"), 1}}),
+              "Doppelte (7):\n"
+              "FWC: 5\n"
+              "MEX: 1, 2 (2x), 3-5\n");
+    EXPECT_EQ(WriteMissingList(layout, {}), "Fehlen (0):\n");
+    EXPECT_EQ(WriteDoublesList(layout, {}), "Doppelte (0):\n");
+
+    const TAlbumLayout plain = TAlbumLayout::Parse("1-980");
+    EXPECT_EQ(WriteMissingList(plain, {0, 1, 3, 4, 5, 979}), "Fehlen (6):\n1, 2, 4-6, 980\n");
+}
+
+TEST(PictureListWriter, BreaksRangesAtSectionsAndGroupsOneLabelOnOneLine)
+{
+    const TAlbumLayout layout = TAlbumLayout::Parse("MEX 1-3, FWC 1-2, MEX 4-6 x0.5");
+    std::vector<std::int32_t> all;
+    for (std::int32_t i = 0; i < layout.PictureCount(); ++i)
+        all.push_back(i);
+    EXPECT_EQ(WriteMissingList(layout, all), "Fehlen (8):\nMEX: 1-3, 4-6\nFWC: 1, 2\n");
+}
+
+// Random missing and doubles lists over several layouts: what the writers
+// write, the reader reads back to the same sets.
+TEST(PictureListWriter, ListsReadBackToTheSameSets)
+{
+    const char* const layouts[] = {"1-980", WorldCup, "ITA01-ITA18, ESP1-18 x0.5, 00, Ä 1-9",
+                                   "MEX 1-10, FWC 1-5, MEX 11-20, X 1-4, E 1-3", "0-9, 10-30, GOLD 0007-0012"};
+    std::mt19937 random(20260611);
+    for (const char* text : layouts) {
+        const TAlbumLayout layout = TAlbumLayout::Parse(text);
+        for (int round = 0; round < 40; ++round) {
+            std::bernoulli_distribution missingOdds(round % 4 == 0 ? 0.9 : 0.3);
+            std::bernoulli_distribution doubleOdds(0.3);
+            std::uniform_int_distribution<std::int32_t> spare(1, round % 2 == 0 ? 1 : 4);
+            std::vector<std::int32_t> missing;
+            std::vector<TPictureCount> doubles;
+            for (std::int32_t i = 0; i < layout.PictureCount(); ++i) {
+                if (missingOdds(random))
+                    missing.push_back(i);
+                else if (doubleOdds(random))
+                    doubles.push_back({i, spare(random)});
+            }
+            const std::string written = WriteMissingList(layout, missing) + WriteDoublesList(layout, doubles);
+            const TPastedLists read = ReadPastedLists(layout, written, TListKind::Doubles);
+            ASSERT_EQ(read.Missing, missing) << text << "\n" << written;
+            ASSERT_EQ(Codes(layout, read.Doubles), Codes(layout, doubles)) << text << "\n" << written;
+            ASSERT_TRUE(read.NotRead.empty()) << text << "\n" << written;
+        }
+    }
+}
+
+}  // namespace

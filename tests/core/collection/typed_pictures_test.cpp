@@ -1,0 +1,77 @@
+#include "core/collection/picture_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Codes(const TAlbumLayout& layout, const std::vector<std::int32_t>& pictures)
+{
+    std::vector<std::string> codes;
+    for (const std::int32_t picture : pictures)
+        codes.push_back(layout.Code(picture));
+    return codes;
+}
+
+std::vector<std::string> NotReadTexts(const std::vector<TNotRead>& notRead)
+{
+    std::vector<std::string> texts;
+    for (const TNotRead& piece : notRead)
+        texts.push_back(std::to_string(piece.Line) + ":" + piece.Text);
+    return texts;
+}
+
+struct TTypedCase {
+    const char* Layout;
+    const char* Text;
+    std::vector<std::string> Codes;    // in the order read
+    std::vector<std::string> NotRead;  // "line:text"
+};
+
+TEST(TypedPictures, ReadsCodesCountsAndRangesInTheOrderTyped)
+{
+    const std::vector<TTypedCase> cases = {
+        {"1-980", "12 45 230 7 88 301 5", {"12", "45", "230", "7", "88", "301", "5"}, {}},
+        {"1-980", "12,45;230\n7/88 | 301. 5", {"12", "45", "230", "7", "88", "301", "5"}, {}},
+        {"1-980", "12 x2, 5×3 7(2) 9 (2x) 11 2x", {"12", "12", "5", "5", "5", "7", "7", "9", "9", "11", "11"}, {}},
+        {"1-980", "2x 12, 3", {"12", "12", "3"}, {}},
+        {"1-980", "7-9, 20 – 21, 0012", {"7", "8", "9", "20", "21", "12"}, {}},
+        {"1-980", "981, 0, 12a, 979-981, abc 5, 6 x0", {"6"}, {"1:981", "1:0", "1:12a", "1:979-981", "1:abc 5", "1:x0"}},
+        {"1-980", "1\n2 Hallo du\n3", {"1", "2", "3"}, {"2:Hallo du"}},
+        {"00, FWC 1-29, MEX 1-20", "00 MEX1 mex 2, MEX-3 MEX04 fwc1", {"00", "MEX 1", "MEX 2", "MEX 3", "MEX 4", "FWC 1"}, {}},
+        // A bare number takes the label before it on its line, never one of an
+        // earlier line; one that the label lacks is an unlabelled picture.
+        {"00, FWC 1-29, MEX 1-20", "MEX 1 00 2", {"MEX 1", "00", "MEX 2"}, {}},
+        {"00, FWC 1-29, MEX 1-20", "MEX 1, 25", {"MEX 1"}, {"1:25"}},
+        {"00, FWC 1-29, MEX 1-20", "MEX: 1, 17, 18\n0 FWC 2-4", {"MEX 1", "MEX 17", "MEX 18", "00", "FWC 2", "FWC 3", "FWC 4"}, {}},
+        {"00, FWC 1-29, MEX 1-20", "5, MEX 21, TUR 1, MEX2-FWC4", {}, {"1:5", "1:MEX 21", "1:TUR 1", "1:MEX2-FWC4"}},
+        {"TUR 1-20, GER 1-20", "TUR2-5 TUR7-TUR8 🇩🇪 GER 1, 2x GER 5", {"TUR 2", "TUR 3", "TUR 4", "TUR 5", "TUR 7", "TUR 8", "GER 1", "GER 5", "GER 5"}, {}},
+        {"ITA01-ITA18", "ita 1, ITA-02, ITA003", {"ITA01", "ITA02", "ITA03"}, {}},
+        {"A 1-4, E 1-4, X 1-4", "A1 e 2 x3 X 4", {"A 1", "E 2", "X 3", "X 4"}, {}},
+        {"Ä 1-3, ÖST 1-2", "ä1 öst 2 Öst1", {"Ä 1", "ÖST 2", "ÖST 1"}, {}},
+        {"1-10", "", {}, {}},
+    };
+    for (const TTypedCase& typed : cases) {
+        const TAlbumLayout layout = TAlbumLayout::Parse(typed.Layout);
+        const TTypedPictures read = ReadTypedPictures(layout, typed.Text);
+        EXPECT_EQ(Codes(layout, read.Pictures), typed.Codes) << typed.Text;
+        EXPECT_EQ(NotReadTexts(read.NotRead), typed.NotRead) << typed.Text;
+    }
+}
+
+TEST(TypedPictures, RefusesMoreCopiesThanAnyStepCouldHold)
+{
+    const TAlbumLayout layout = TAlbumLayout::Parse("1-100000");
+    std::string text;
+    for (int i = 0; i < 12; ++i)
+        text += "1-100000\n";
+    const TTypedPictures read = ReadTypedPictures(layout, text);
+    EXPECT_EQ(read.Pictures.size(), 1000000u);
+    ASSERT_EQ(read.NotRead.size(), 2u);
+    EXPECT_EQ(read.NotRead[0].Line, 11);
+    EXPECT_EQ(read.NotRead[0].Text, "1-100000");
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+// The test of rarity: its statistics against hand-computed values, against
+// packets drawn with a known factor and with equal odds, and its text.
+#include "core/forecast/rarity_test.h"
+#include "core/planning/plan_random.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TSectionDraw {
+    std::string Name;
+    std::int32_t Pictures = 0;
+    double Factor = 1;
+};
+
+// The sections' counts in `packets` packets of `packet` different
+// pictures: a slot draws a picture uniformly, keeps it with probability
+// factor / largest factor and draws again when it is rejected or already
+// in the packet, which gives the album's law of odds proportional to the
+// factors among the pictures not yet in the packet.
+std::vector<TRaritySectionInput> DrawPackets(const std::vector<TSectionDraw>& sections,
+                                             std::int32_t packet, std::int64_t packets,
+                                             std::uint64_t seed)
+{
+    std::vector<std::size_t> sectionOf;
+    std::vector<double> factor;
+    double largest = 0;
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        sectionOf.insert(sectionOf.end(), static_cast<std::size_t>(sections[s].Pictures), s);
+        factor.insert(factor.end(), static_cast<std::size_t>(sections[s].Pictures), sections[s].Factor);
+        largest = std::max(largest, sections[s].Factor);
+    }
+    std::vector<TRaritySectionInput> counts;
+    for (const TSectionDraw& s : sections)
+        counts.push_back({s.Name, s.Pictures, 0});
+    TPlanRandom random(seed, 0);
+    const auto album = static_cast<std::uint32_t>(sectionOf.size());
+    std::vector<std::int64_t> inPacket(album, -1);
+    for (std::int64_t p = 0; p < packets; ++p) {
+        for (std::int32_t slot = 0; slot < packet;) {
+            const std::uint32_t picture = random.Below(album);
+            if (inPacket[picture] == p || random.Unit() * largest >= factor[picture])
+                continue;
+            inPacket[picture] = p;
+            ++counts[sectionOf[picture]].Drawn;
+            ++slot;
+        }
+    }
+    return counts;
+}
+
+}  // namespace
+
+// Two halves, 60 against 40 of 100 pictures drawn: chi-square (60 - 50)^2 /
+// 50 + (40 - 50)^2 / 50 = 4, p = 0.0455 with one degree of freedom; the
+// factor 60 / 40 = 1.5; the exact 95 % interval of the share 60 / 100 is
+// 0.4972 .. 0.6967 (as every statistics package gives it), so the factor
+// lies in 0.4972 / 0.5028 .. 0.6967 / 0.3033.
+TEST(RarityTest, TwoSectionsByHand)
+{
+    const TRarityReport report = TestRarity({{"A", 50, 60}, {"B", 50, 40}}, 20);
+    EXPECT_EQ(report.Packets, 20);
+    EXPECT_EQ(report.Drawn, 100);
+    EXPECT_EQ(report.DegreesOfFreedom, 1);
+    EXPECT_NEAR(report.ChiSquare, 4, 1e-12);
+    EXPECT_NEAR(report.PValue, 0.0455003, 1e-6);
+    EXPECT_TRUE(report.EnoughData);
+    ASSERT_EQ(report.Sections.size(), 2u);
+    const TSectionRarity& a = report.Sections[0];
+    EXPECT_EQ(a.Name, "A");
+    EXPECT_EQ(a.Drawn, 60);
+    EXPECT_NEAR(a.Expected, 50, 1e-12);
+    EXPECT_NEAR(a.ChiSquare, 4, 1e-12);
+    EXPECT_NEAR(a.PValue, 0.0455003, 1e-6);
+    EXPECT_NEAR(a.Factor, 1.5, 1e-12);
+    EXPECT_NEAR(a.FactorLow, 0.4972092 / (1 - 0.4972092), 1e-5);
+    EXPECT_NEAR(a.FactorHigh, 0.6967052 / (1 - 0.6967052), 1e-5);
+    EXPECT_TRUE(a.EnoughData);
+    // B is A seen from the other side.
+    const TSectionRarity& b = report.Sections[1];
+    EXPECT_NEAR(b.Factor, 1 / a.Factor, 1e-12);
+    EXPECT_NEAR(b.FactorLow, 1 / a.FactorHigh, 1e-9);
+    EXPECT_NEAR(b.FactorHigh, 1 / a.FactorLow, 1e-9);
+}
+
+// Three sections of 10, 30 and 60 pictures with 15, 25 and 60 of 100
+// drawn: expected 10, 30, 60; overall chi-square 25 / 10 + 25 / 30 + 0 =
+// 3.3333 with 2 degrees of freedom, p = exp(-3.3333 / 2) = 0.1889. The
+// first against the rest: 25 / 10 + 25 / 90 = 2.7778. The factor of the
+// first: 15 / 85 * 90 / 10 = 1.5882.
+TEST(RarityTest, OverallTestHasSectionsLessOneDegreesOfFreedom)
+{
+    const TRarityReport report = TestRarity({{"A", 10, 15}, {"B", 30, 25}, {"C", 60, 60}}, 25);
+    EXPECT_EQ(report.DegreesOfFreedom, 2);
+    EXPECT_NEAR(report.ChiSquare, 10.0 / 3, 1e-12);
+    EXPECT_NEAR(report.PValue, std::exp(-10.0 / 6), 1e-12);
+    EXPECT_NEAR(report.Sections[0].ChiSquare, 2.5 + 25.0 / 90, 1e-12);
+    EXPECT_NEAR(report.Sections[0].Factor, 15.0 / 85 * 9, 1e-12);
+    EXPECT_NEAR(report.Sections[2].ChiSquare, 0, 1e-12);
+    EXPECT_NEAR(report.Sections[2].PValue, 1, 1e-12);
+}
+
+// Enough data needs an expectation of at least 5 on both sides of a
+// section, and in every section for the overall test.
+TEST(RarityTest, EnoughDataAtFiveExpectedOnBothSides)
+{
+    // 10 of 100 pictures, 50 drawn: expected 5 and 45.
+    const TRarityReport atFive = TestRarity({{"A", 10, 5}, {"B", 90, 45}}, 10);
+    EXPECT_TRUE(atFive.Sections[0].EnoughData);
+    EXPECT_TRUE(atFive.EnoughData);
+    // 49 drawn: expected 4.9 for A.
+    const TRarityReport below = TestRarity({{"A", 10, 5}, {"B", 90, 44}}, 10);
+    EXPECT_FALSE(below.Sections[0].EnoughData);
+    EXPECT_FALSE(below.Sections[1].EnoughData);  // its rest, A, expects too few
+    EXPECT_FALSE(below.EnoughData);
+    EXPECT_EQ(MorePacketsNeeded(atFive), 0);
+    // 4.9 pictures per packet; 50 pictures need 11 packets, 1 more.
+    EXPECT_EQ(MorePacketsNeeded(below), 1);
+}
+
+// Nothing to compare: one section, or no picture drawn.
+TEST(RarityTest, NothingToCompare)
+{
+    const TRarityReport one = TestRarity({{"Alles", 50, 200}}, 40);
+    EXPECT_EQ(one.DegreesOfFreedom, 0);
+    EXPECT_EQ(one.PValue, 1);
+    EXPECT_FALSE(one.EnoughData);
+    EXPECT_EQ(one.Sections[0].Factor, 1);
+    EXPECT_EQ(one.Sections[0].PValue, 1);
+    EXPECT_EQ(RarityText(one), "Das Album hat nur einen Teil, es gibt nichts zu vergleichen.");
+
+    const TRarityReport none = TestRarity({{"A", 10, 0}, {"B", 20, 0}}, 0);
+    EXPECT_EQ(none.PValue, 1);
+    EXPECT_FALSE(none.EnoughData);
+    EXPECT_EQ(none.Sections[0].FactorHigh, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(MorePacketsNeeded(none), -1);
+    EXPECT_EQ(RarityText(none), "A: Noch zu wenige Tüten, um das zu sagen.\n"
+                                "B: Noch zu wenige Tüten, um das zu sagen.\n"
+                                "Insgesamt: Noch zu wenige Tüten, um das zu sagen.");
+}
+
+TEST(RarityTest, RefusesSectionsThatCannotBeCounted)
+{
+    EXPECT_THROW(TestRarity({{"A", 0, 0}, {"B", 10, 3}}, 1), ERarityError);
+    EXPECT_THROW(TestRarity({{"A", 5, -1}, {"B", 10, 3}}, 1), ERarityError);
+    EXPECT_THROW(TestRarity({{"A", 5, 1}, {"B", 10, 3}}, -1), ERarityError);
+}
+
+// Packets where one section turns up half as often: the test rejects
+// equal odds, for the section and overall, every time, and the 95 %
+// interval holds 0.5 in about 38 of 40 albums (fewer than 34 would happen
+// by chance a few times in a thousand).
+TEST(RarityTest, FindsAKnownFactor)
+{
+    int covered = 0;
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        const std::vector<TRaritySectionInput> counts = DrawPackets(
+            {{"Glitzer 1-20", 20, 0.5}, {"1-40", 40, 1}, {"41-80", 40, 1}}, 5, 3000, seed);
+        const TRarityReport report = TestRarity(counts, 3000);
+        const TSectionRarity& rare = report.Sections[0];
+        EXPECT_TRUE(rare.EnoughData);
+        covered += rare.FactorLow < 0.5 && 0.5 < rare.FactorHigh;
+        EXPECT_GT(rare.FactorLow, 0.4);
+        EXPECT_LT(rare.FactorHigh, 0.6);
+        EXPECT_LT(rare.PValue, 1e-6);
+        EXPECT_LT(report.PValue, 1e-6);
+        EXPECT_EQ(RarityText(report).rfind("Glitzer 1-20 kommt seltener vor: etwa 0,", 0), 0u);
+    }
+    EXPECT_GE(covered, 34);
+}
+
+// Equal odds: at the 5 % level a false alarm in about 2 of 40 albums;
+// more than 7 would happen by chance about once in a thousand.
+TEST(RarityTest, EqualOddsRarelyRaiseAnAlarm)
+{
+    int sectionAlarms = 0, overallAlarms = 0;
+    for (std::uint64_t seed = 100; seed < 140; ++seed) {
+        const std::vector<TRaritySectionInput> counts =
+            DrawPackets({{"A", 10, 1}, {"B", 30, 1}, {"C", 60, 1}}, 5, 200, seed);
+        const TRarityReport report = TestRarity(counts, 200);
+        ASSERT_TRUE(report.EnoughData);
+        sectionAlarms += report.Sections[0].PValue < 0.05;
+        overallAlarms += report.PValue < 0.05;
+    }
+    EXPECT_LE(sectionAlarms, 7);
+    EXPECT_LE(overallAlarms, 7);
+}
+
+TEST(RarityTest, TextSaysWhatItFound)
+{
+    TRarityReport report;
+    report.Packets = 400;
+    report.Drawn = 2800;
+    report.EnoughData = true;
+    report.PValue = 0.0004;
+    TSectionRarity rare;
+    rare.Name = "Glitzer 1-50";
+    rare.Pictures = 50;
+    rare.PValue = 0.001;
+    rare.Factor = 0.4809;
+    rare.FactorLow = 0.41;
+    rare.FactorHigh = 0.555;
+    rare.EnoughData = true;
+    TSectionRarity common = rare;
+    common.Name = "MEX 1-20";
+    common.Pictures = 20;
+    common.PValue = 0.0123;
+    common.Factor = 1.8;
+    common.FactorLow = 1.2;
+    common.FactorHigh = std::numeric_limits<double>::infinity();
+    TSectionRarity calm = rare;
+    calm.Name = "1-900";
+    calm.Pictures = 900;
+    calm.PValue = 0.52;
+    calm.Factor = 0.97;
+    calm.FactorLow = 0.8;
+    calm.FactorHigh = 1.125;
+    TSectionRarity few = rare;
+    few.Name = "00";
+    few.Pictures = 1;
+    few.EnoughData = false;
+    report.Sections = {rare, common, calm, few};
+    // "00" holds 1 of 971 pictures: 5 / (1 / 971) = 4855 pictures, at 7 a
+    // packet 694 packets, 294 more.
+    EXPECT_EQ(RarityText(report),
+              "Glitzer 1-50 kommt seltener vor: etwa 0,48-mal so oft wie die übrigen "
+              "(95 %: 0,41 bis 0,56), p = 0,001.\n"
+              "MEX 1-20 kommt häufiger vor: etwa 1,80-mal so oft wie die übrigen "
+              "(95 %: 1,20 bis unbegrenzt), p = 0,012.\n"
+              "1-900 kommt nicht erkennbar seltener oder häufiger vor: etwa 0,97-mal so oft wie "
+              "die übrigen (95 %: 0,80 bis 1,13), p = 0,520.\n"
+              "00: Noch zu wenige Tüten, um das zu sagen (etwa 294 weitere nötig).\n"
+              "Insgesamt kommen die Teile unterschiedlich oft vor, p < 0,001.");
+    report.PValue = 0.2;
+    EXPECT_NE(RarityText(report).find("Insgesamt kein Hinweis, dass ein Teil seltener oder häufiger "
+                                      "vorkommt, p = 0,200."),
+              std::string::npos);
+    report.EnoughData = false;
+    EXPECT_NE(RarityText(report).find("Insgesamt: Noch zu wenige Tüten, um das zu sagen (etwa 294 "
+                                      "weitere nötig)."),
+              std::string::npos);
+}

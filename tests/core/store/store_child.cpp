@@ -1,0 +1,52 @@
+// A child program for the store's process tests: records packets into an
+// album and prints the index of each packet once RecordPacket returned.
+//
+//   store_child record DB ALBUM SEED FROM TO   packets FROM .. TO-1
+//   store_child resume DB ALBUM SEED TOTAL     continues after the packets
+//                                              already in the album
+// The album (200 pictures, packets of 7) is created when missing.
+#include "core/store/album_store.h"
+#include "tests/core/store/store_test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc < 6)
+        return 2;
+    const std::string mode = argv[1];
+    const std::string album = argv[3];
+    const auto seed = static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10));
+    try {
+        TAlbumStore store(argv[2]);
+        try {
+            store.Load(album);
+        } catch (const EStoreRefused&) {
+            TAlbumSettings settings;
+            settings.PacketSize = 7;
+            store.Create(album, TAlbumLayout::Parse("1-200"), settings);
+        }
+        std::int64_t from = 0;
+        std::int64_t to = 0;
+        if (mode == "record" && argc == 7) {
+            from = std::strtoll(argv[5], nullptr, 10);
+            to = std::strtoll(argv[6], nullptr, 10);
+        } else if (mode == "resume") {
+            from = static_cast<std::int64_t>(store.PacketLog(album).size());
+            to = std::strtoll(argv[5], nullptr, 10);
+        } else {
+            return 2;
+        }
+        for (std::int64_t index = from; index < to; ++index) {
+            store.RecordPacket(album, ChildPacket(seed, index, 200, 7));
+            std::printf("%lld\n", static_cast<long long>(index));
+            std::fflush(stdout);
+        }
+    } catch (const Exception& error) {
+        std::fprintf(stderr, "%s\n", error.Message().c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,278 @@
+// The database file itself: a new file and nothing else beside it, the
+// files the store refuses (each left byte for byte as it was), a file
+// without write permission, a full disk, a busy file and the default path.
+#include "core/store/album_store.h"
+#include "tests/core/store/store_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void RunSql(const std::string& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// A store file with one album and some packets, closed.
+void MakeStore(const std::string& path, int packets = 3)
+{
+    TAlbumStore store(path);
+    store.Create("WM", SmallLayout(), SmallSettings());
+    for (int i = 0; i < packets; ++i)
+        store.RecordPacket("WM", {i % 20, (i * 7) % 20});
+}
+
+TEST(StoreFileTest, NewFileLeavesNothingElseInItsFolder)
+{
+    TTempFolder folder;
+    MakeStore(folder.File("sammlung.db"));
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"sammlung.db"});
+    TAlbumStore reopened(folder.File("sammlung.db"));
+    EXPECT_EQ(reopened.Load("WM").Packets, 3);
+    EXPECT_EQ(IntegrityCheck(folder.File("sammlung.db")), "ok");
+}
+
+struct TBadFile {
+    const char* Name;
+    std::function<void(const std::string&)> Make;
+    const char* Phrase;  // part of the message
+};
+
+TEST(StoreFileTest, FilesNotOursAreRefusedAndLeftAsTheyWere)
+{
+    const std::vector<TBadFile> cases{
+        {"empty", [](const std::string& path) { WriteBytes(path, ""); }, "ist leer"},
+        {"text", [](const std::string& path) { WriteBytes(path, "Einkaufsliste: Milch, Brot\n"); },
+         "keine Datenbank"},
+        {"header only", [](const std::string& path) { WriteBytes(path, std::string("SQLite format 3\0", 16)); },
+         "abgeschnitten"},
+        {"truncated",
+         [](const std::string& path) {
+             MakeStore(path, 300);
+             const std::string bytes = ReadBytes(path);
+             WriteBytes(path, bytes.substr(0, bytes.size() / 2));
+         },
+         "abgeschnitten"},
+        {"cut mid-page",
+         [](const std::string& path) {
+             MakeStore(path);
+             const std::string bytes = ReadBytes(path);
+             WriteBytes(path, bytes.substr(0, bytes.size() - 100));
+         },
+         "abgeschnitten"},
+        {"corrupt pages",
+         [](const std::string& path) {
+             MakeStore(path, 300);
+             std::string bytes = ReadBytes(path);
+             for (std::size_t i = 4096; i < bytes.size(); ++i)
+                 bytes[i] = static_cast<char>(i * 131 % 251);
+             WriteBytes(path, bytes);
+         },
+         "beschädigt"},
+        {"another program's database",
+         [](const std::string& path) { RunSql(path, "CREATE TABLE kunden (id INTEGER PRIMARY KEY, name TEXT)"); },
+         "anderen Programms"},
+        {"SQLite database without tables", [](const std::string& path) { RunSql(path, "PRAGMA user_version = 5"); },
+         "anderen Programms"},
+        {"newer version",
+         [](const std::string& path) {
+             MakeStore(path);
+             RunSql(path, "PRAGMA user_version = 3; CREATE TABLE pages (id INTEGER)");
+         },
+         "neueren Version"},
+        {"our id without our tables",
+         [](const std::string& path) {
+             RunSql(path, "PRAGMA application_id = 1396853828; PRAGMA user_version = 2; CREATE TABLE x (y)");
+         },
+         "Tabellen von Sammelbilder fehlen"},
+        {"a folder", [](const std::string& path) { fs::create_directory(path); }, "Ordner"},
+    };
+    for (const auto& bad : cases) {
+        SCOPED_TRACE(bad.Name);
+        TTempFolder folder;
+        const std::string path = folder.File("sammlung.db");
+        bad.Make(path);
+        const std::string before = ReadBytes(path);
+        try {
+            TAlbumStore store(path);
+            store.List();
+            store.Load("WM");
+            store.RecordPacket("WM", {1});
+            ADD_FAILURE() << "opened";
+        } catch (const EStoreError& error) {
+            EXPECT_NE(error.Message().find(path), std::string::npos) << error.Message();
+            EXPECT_NE(error.Message().find(bad.Phrase), std::string::npos) << error.Message();
+            EXPECT_NE(error.Message().back(), '.');
+        }
+        EXPECT_EQ(ReadBytes(path), before);
+        EXPECT_FALSE(fs::exists(path + ".v1.bak"));
+    }
+}
+
+TStoreOptions FullAt(std::int64_t pages)
+{
+    TStoreOptions options;
+    options.MaxPageCount = pages;
+    return options;
+}
+
+TStoreOptions WaitingBriefly()
+{
+    TStoreOptions options;
+    options.BusyWaitMilliseconds = 50;
+    return options;
+}
+
+// Runs `check` in a child process without root's right to write anywhere;
+// its exit status is the result.
+int RunUnprivileged(const std::function<int()>& check)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(100);
+        int status = 101;
+        try {
+            status = check();
+        } catch (...) {
+        }
+        ::_exit(status);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
+}
+
+TEST(StoreFileTest, ReadOnlyFileReadsButRefusesToWrite)
+{
+    TTempFolder folder;
+    const std::string path = folder.File("sammlung.db");
+    MakeStore(path);
+    ::chmod(folder.Path().c_str(), 0777);
+    ::chmod(path.c_str(), 0444);
+    const std::string before = ReadBytes(path);
+    const int result = RunUnprivileged([&] {
+        TAlbumStore store(path);
+        if (store.Load("WM").Packets != 3)
+            return 1;
+        try {
+            store.RecordPacket("WM", {1});
+            return 2;
+        } catch (const EStoreRefused&) {
+            return 3;
+        } catch (const EStoreError& error) {
+            const bool clear = error.Message().find("schreibgeschützt") != std::string::npos &&
+                               error.Message().find(path) != std::string::npos;
+            return clear ? 0 : 4;
+        }
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST(StoreFileTest, FullDiskKeepsEveryConfirmedStepAndNoHalfOne)
+{
+    TTempFolder folder;
+    const std::string path = folder.File("sammlung.db");
+    MakeStore(path, 0);
+    const auto pages = static_cast<std::int64_t>(fs::file_size(path) / 4096);
+    std::vector<std::vector<std::int32_t>> confirmed;
+    {
+        TAlbumStore store(path, FullAt(pages + 3));
+        try {
+            for (int i = 0; i < 100000; ++i) {
+                const std::vector<std::int32_t> packet = ChildPacket(7, i, 20, 5);
+                store.AddPictures("WM", packet, TSource::Gift);  // many steps,
+                store.RecordPacket("WM", packet);                // few copies rows
+                confirmed.push_back(packet);
+            }
+            ADD_FAILURE() << "never full";
+        } catch (const EStoreError& error) {
+            EXPECT_NE(error.Message().find("voll"), std::string::npos) << error.Message();
+            EXPECT_NE(error.Message().find(path), std::string::npos);
+        }
+        EXPECT_EQ(store.PacketLog("WM"), confirmed);
+    }
+    TAlbumStore store(path);
+    EXPECT_EQ(store.PacketLog("WM"), confirmed);
+    EXPECT_EQ(store.Load("WM").Copies, ReplayCounts(store.History("WM"), 20));
+    store.RecordPacket("WM", {1});
+    EXPECT_EQ(IntegrityCheck(path), "ok");
+}
+
+TEST(StoreFileTest, BusyFileWaitsThenSaysSo)
+{
+    TTempFolder folder;
+    const std::string path = folder.File("sammlung.db");
+    MakeStore(path);
+    TAlbumStore store(path, WaitingBriefly());
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    try {
+        store.RecordPacket("WM", {1});
+        ADD_FAILURE() << "not busy";
+    } catch (const EStoreBusy& error) {
+        EXPECT_NE(error.Message().find("ist belegt"), std::string::npos);
+        EXPECT_NE(error.Message().find(path), std::string::npos);
+    }
+    EXPECT_EQ(store.Load("WM").Packets, 3);  // reading goes on meanwhile
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    store.RecordPacket("WM", {1});
+    EXPECT_EQ(store.Load("WM").Packets, 4);
+}
+
+class DefaultPathTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"SAMMELBILDER_DB", "XDG_DATA_HOME", "HOME"}) {
+            const char* value = std::getenv(name);
+            Saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+    void TearDown() override
+    {
+        for (const auto& [name, value] : Saved)
+            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+    }
+
+    TTempFolder Folder;
+    std::vector<std::pair<std::string, std::optional<std::string>>> Saved;
+};
+
+TEST_F(DefaultPathTest, FollowsTheEnvironmentAndMakesTheFolder)
+{
+    ::unsetenv("SAMMELBILDER_DB");
+    ::setenv("XDG_DATA_HOME", Folder.File("data").c_str(), 1);
+    EXPECT_EQ(TAlbumStore::DefaultPath(), Folder.File("data") + "/sammelbilder/sammlung.db");
+    EXPECT_TRUE(fs::is_directory(Folder.File("data/sammelbilder")));
+
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", Folder.Path().c_str(), 1);
+    EXPECT_EQ(TAlbumStore::DefaultPath(), Folder.Path() + "/.local/share/sammelbilder/sammlung.db");
+    EXPECT_TRUE(fs::is_directory(Folder.File(".local/share/sammelbilder")));
+
+    ::setenv("SAMMELBILDER_DB", Folder.File("anders.db").c_str(), 1);
+    EXPECT_EQ(TAlbumStore::DefaultPath(), Folder.File("anders.db"));
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// A file of schema version 1, written with version 1's own script and
+// filled as the program of that version did, opened by the current store:
+// a backup first, then the migration, and every bit of the data survives.
+#include "core/store/album_store.h"
+#include "core/store/store_schema.h"
+#include "tests/core/store/store_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Album "Alt" (1-10, packets of 3 at 0.50): two packets, an order (which
+// cost nothing before version 2), an undone gift; "Leer" with nothing yet.
+const char* const Version1Data = R"sql(
+INSERT INTO albums (id, name, layout, pictures, packet_size, packet_price, packets)
+    VALUES (1, 'Alt', '1-10', 10, 3, 0.5, 2), (2, 'Leer', '1-4', 4, 2, NULL, 0);
+INSERT INTO steps (id, album_id, seq, kind, time, added, removed, source, packet_delta, target, note) VALUES
+    (1, 1, 1, 'create', '2024-05-01T10:00:00Z', '', '', NULL, 0, NULL, '1-10'),
+    (2, 2, 1, 'create', '2024-05-01T10:01:00Z', '', '', NULL, 0, NULL, '1-4'),
+    (3, 1, 2, 'packet', '2024-05-02T10:00:00Z', '0 1 2', '', NULL, 1, NULL, ''),
+    (4, 1, 3, 'packet', '2024-05-03T10:00:00Z', '2 3 4', '', NULL, 1, NULL, ''),
+    (5, 1, 4, 'add', '2024-05-04T10:00:00Z', '5', '', 'order', 0, NULL, ''),
+    (6, 1, 5, 'add', '2024-05-05T10:00:00Z', '6', '', 'gift', 0, NULL, ''),
+    (7, 1, 6, 'undo', '2024-05-05T10:05:00Z', '', '6', NULL, 0, 5, '');
+INSERT INTO copies (album_id, picture, count) VALUES
+    (1, 0, 1), (1, 1, 1), (1, 2, 2), (1, 3, 1), (1, 4, 1), (1, 5, 1), (1, 6, 0);
+INSERT INTO done_steps (album_id, step_id) VALUES (1, 3), (1, 4), (1, 5);
+INSERT INTO undone_steps (album_id, undo_id, step_id) VALUES (1, 7, 6);
+PRAGMA user_version = 1;
+)sql";
+
+std::int64_t UserVersion(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
+    const std::int64_t version = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return version;
+}
+
+class StoreMigrationTest : public ::testing::Test {
+protected:
+    StoreMigrationTest() : Path(Folder.File("sammlung.db"))
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(Path.c_str(), &db);
+        const std::string script = "BEGIN;" + StoreMigrations().at(0) + Version1Data + "COMMIT;";
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &error);
+        EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+        Version1Bytes = ReadBytes(Path);
+    }
+
+    TTempFolder Folder;
+    std::string Path;
+    std::string Version1Bytes;
+};
+
+TEST_F(StoreMigrationTest, Version1FileIsBackedUpAndKeepsItsData)
+{
+    ASSERT_EQ(UserVersion(Path), 1);
+    TAlbumStore store(Path);
+    EXPECT_EQ(UserVersion(Path), StoreSchemaVersion);
+    ASSERT_TRUE(fs::exists(Path + ".v1.bak"));
+    EXPECT_EQ(UserVersion(Path + ".v1.bak"), 1);
+    EXPECT_EQ(IntegrityCheck(Path + ".v1.bak"), "ok");
+
+    const auto album = store.Load("Alt");
+    EXPECT_EQ(album.Copies, (std::vector<std::int32_t>{1, 1, 2, 1, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(album.Packets, 2);
+    EXPECT_EQ(album.Settings.PacketSize, 3);
+    EXPECT_EQ(album.Settings.PacketPrice, 0.5);
+    EXPECT_FALSE(album.Settings.OrderPrice);
+    EXPECT_DOUBLE_EQ(album.Spent(), 1.0);
+    EXPECT_EQ(store.History("Alt").size(), 6u);
+    EXPECT_EQ(store.List().size(), 2u);
+    EXPECT_EQ(store.PacketLog("Alt"), (std::vector<std::vector<std::int32_t>>{{0, 1, 2}, {2, 3, 4}}));
+
+    // Undo and redo continue the old history; new steps use the new columns.
+    EXPECT_EQ(store.Redo("Alt").Target, 5);
+    EXPECT_EQ(store.Undo("Alt").Target, 7);
+    EXPECT_EQ(store.Undo("Alt").Target, 4);
+    TAlbumSettings settings = PacketsOf(3);
+    settings.OrderPrice = 0.3;
+    store.ChangeSettings("Alt", settings, {}, "Nachbestellpreis");
+    store.AddPictures("Alt", {9}, TSource::Order);
+    EXPECT_DOUBLE_EQ(store.Load("Alt").OrderedCost, 0.3);
+    store.RecordPacket("Leer", {0, 3});
+    EXPECT_EQ(store.Load("Leer").Copies, (std::vector<std::int32_t>{1, 0, 0, 1}));
+    EXPECT_EQ(store.Import(store.Export("Alt")).StepsAdded, 0);
+}
+
+TEST_F(StoreMigrationTest, MigratesOnceAndKeepsAnEarlierBackup)
+{
+    WriteBytes(Path + ".v1.bak", "an older backup");
+    { TAlbumStore store(Path); }
+    { TAlbumStore store(Path); }
+    EXPECT_EQ(ReadBytes(Path + ".v1.bak"), "an older backup");
+    EXPECT_EQ(UserVersion(Path + ".v1.2.bak"), 1);
+    EXPECT_FALSE(fs::exists(Path + ".v1.3.bak"));
+    EXPECT_EQ(IntegrityCheck(Path), "ok");
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// The store under several processes, with the child program that records
+// packets: two writing into one file at once, and one killed with SIGKILL
+// at random moments while it records, started again after every kill.
+#include "core/store/album_store.h"
+#include "tests/core/store/store_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A running child program whose standard output is read line by line.
+class TChild {
+public:
+    explicit TChild(std::vector<std::string> arguments)
+    {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0)
+            throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        arguments.insert(arguments.begin(), SAMMELBILDER_STORE_CHILD);
+        std::vector<char*> argv;
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        const int rc = ::posix_spawn(&Pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeEnds[1]);
+        if (rc != 0)
+            throw std::runtime_error("posix_spawn");
+        Output_ = ::fdopen(pipeEnds[0], "r");
+    }
+    ~TChild()
+    {
+        if (Pid_ > 0) {
+            ::kill(Pid_, SIGKILL);
+            Wait();
+        }
+        if (Output_)
+            std::fclose(Output_);
+    }
+    TChild(const TChild&) = delete;
+    TChild& operator=(const TChild&) = delete;
+
+    // The next confirmed packet's index; nothing once the child ended.
+    std::optional<long long> NextConfirmed()
+    {
+        long long index = 0;
+        if (std::fscanf(Output_, "%lld", &index) == 1)
+            return index;
+        return std::nullopt;
+    }
+
+    void Kill() { ::kill(Pid_, SIGKILL); }
+
+    // The exit status, or -1 after a signal.
+    int Wait()
+    {
+        int status = 0;
+        ::waitpid(Pid_, &status, 0);
+        Pid_ = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t Pid_ = 0;
+    std::FILE* Output_ = nullptr;
+};
+
+TEST(StoreProcessTest, TwoProcessesWritingAtOnceLoseNothing)
+{
+    TTempFolder folder;
+    const std::string path = folder.File("sammlung.db");
+    constexpr long long Packets = 150;
+    {
+        TAlbumStore store(path);
+        store.Create("WM", TAlbumLayout::Parse("1-200"), PacketsOf(7));
+    }
+    TChild first({"record", path, "WM", "1", "0", std::to_string(Packets)});
+    TChild second({"record", path, "WM", "2", "0", std::to_string(Packets)});
+    EXPECT_EQ(first.Wait(), 0);
+    EXPECT_EQ(second.Wait(), 0);
+
+    TAlbumStore store(path);
+    const auto log = store.PacketLog("WM");
+    ASSERT_EQ(log.size(), static_cast<std::size_t>(2 * Packets));
+    // Each child's packets appear in its own order, interleaved with the other's.
+    long long nextFirst = 0;
+    long long nextSecond = 0;
+    for (const auto& packet : log) {
+        if (nextFirst < Packets && packet == ChildPacket(1, nextFirst, 200, 7))
+            ++nextFirst;
+        else if (nextSecond < Packets && packet == ChildPacket(2, nextSecond, 200, 7))
+            ++nextSecond;
+        else
+            ADD_FAILURE() << "a packet of neither child, or out of order";
+    }
+    EXPECT_EQ(nextFirst, Packets);
+    EXPECT_EQ(nextSecond, Packets);
+    const auto album = store.Load("WM");
+    EXPECT_EQ(album.Packets, 2 * Packets);
+    EXPECT_EQ(album.Copies, ReplayCounts(store.History("WM"), 200));
+    EXPECT_EQ(IntegrityCheck(path), "ok");
+}
+
+TEST(StoreProcessTest, KilledWhileRecordingKeepsEveryConfirmedPacket)
+{
+    TTempFolder folder;
+    const std::string path = folder.File("sammlung.db");
+    constexpr long long Total = 5000;
+    constexpr int Kills = 20;
+    std::mt19937 random(std::random_device{}());
+    long long lastConfirmed = -1;
+
+    for (int kill = 0; kill <= Kills; ++kill) {
+        TChild child({"resume", path, "WM", "9", std::to_string(Total)});
+        if (kill == Kills) {
+            while (const auto index = child.NextConfirmed()) {
+                EXPECT_GT(*index, lastConfirmed);
+                lastConfirmed = *index;
+            }
+            ASSERT_EQ(child.Wait(), 0);
+            break;
+        }
+        // Kill after a random number of confirmations (none: while opening
+        // or creating the file) and a random moment on top.
+        const int confirmations = std::uniform_int_distribution<int>(0, 2 * Total / Kills / 3)(random);
+        // A packet recorded but killed before it was printed is skipped by
+        // the next run; a confirmed one is never repeated.
+        const auto confirm = [&](std::optional<long long> index) {
+            if (index) {
+                EXPECT_GT(*index, lastConfirmed);
+                lastConfirmed = *index;
+            }
+            return index.has_value();
+        };
+        for (int i = 0; i < confirmations && confirm(child.NextConfirmed()); ++i) {
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random)));
+        child.Kill();
+        child.Wait();
+        while (confirm(child.NextConfirmed())) {
+        }
+    }
+    EXPECT_EQ(lastConfirmed, Total - 1);
+
+    TAlbumStore store(path);
+    const auto log = store.PacketLog("WM");
+    ASSERT_EQ(log.size(), static_cast<std::size_t>(Total));
+    for (long long i = 0; i < Total; ++i)
+        ASSERT_EQ(log[static_cast<std::size_t>(i)], ChildPacket(9, i, 200, 7)) << i;
+    const auto history = store.History("WM");
+    for (const auto& step : history) {
+        if (step.Kind == TStepKind::Packet) {
+            ASSERT_EQ(step.Added.size(), 7u);
+        }
+    }
+    const auto album = store.Load("WM");
+    EXPECT_EQ(album.Packets, Total);
+    EXPECT_EQ(album.Copies, ReplayCounts(history, 200));
+    EXPECT_EQ(IntegrityCheck(path), "ok");
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "tests/core/store/store_test_support.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+TTempFolder::TTempFolder()
+{
+    std::string pattern = (fs::temp_directory_path() / "sammelbilder-store-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    Path_ = pattern;
+}
+
+TTempFolder::~TTempFolder()
+{
+    std::error_code ignored;
+    fs::permissions(Path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(Path_, ignored);
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TAlbumLayout SmallLayout()
+{
+    return TAlbumLayout::Parse("1-20");
+}
+
+TAlbumSettings SmallSettings()
+{
+    TAlbumSettings settings;
+    settings.PacketSize = 5;
+    settings.PacketPrice = 1.5;
+    settings.OrderPrice = 0.2;
+    settings.OrderFee = 2;
+    return settings;
+}
+
+TAlbumSettings PacketsOf(std::int32_t size)
+{
+    TAlbumSettings settings;
+    settings.PacketSize = size;
+    return settings;
+}
+
+std::vector<std::int32_t> ReplayCounts(const std::vector<TStep>& history, std::int32_t pictures)
+{
+    std::vector<std::int32_t> counts(static_cast<std::size_t>(pictures), 0);
+    for (const auto& step : history) {
+        for (const auto picture : step.Added)
+            ++counts.at(static_cast<std::size_t>(picture));
+        for (const auto picture : step.Removed)
+            --counts.at(static_cast<std::size_t>(picture));
+    }
+    return counts;
+}
+
+std::vector<std::int32_t> ChildPacket(std::uint32_t seed, std::int64_t index, std::int32_t pictures, std::int32_t size)
+{
+    std::seed_seq sequence{seed, static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(index >> 32)};
+    std::mt19937 generator(sequence);
+    std::uniform_int_distribution<std::int32_t> picture(0, pictures - 1);
+    std::vector<std::int32_t> packet(static_cast<std::size_t>(size));
+    for (auto& entry : packet)
+        entry = picture(generator);
+    return packet;
+}
+
+std::string IntegrityCheck(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr);
+        result.clear();
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            result += reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return result;
+}
