@@ -64,7 +64,10 @@ compare() {
 }
 compare simulate simulate --seed 5489
 compare exact exact --within 1200 --format json
-compare help --help
+# The top-level help lists the album command only where the SQLite store is
+# built (not in the cross build); the commands' own help is the same.
+compare help simulate --help
+compare plan-help plan --help
 
 end=$(seconds)
 echo "Windows test: $((end - start)) s in all (wine prefix $((prefix_ready - start)) s," \
