@@ -131,19 +131,25 @@ void TForecastPage::ShowChart()
 {
     QChart& chart = *PathChart->chart();
     chart.removeAllSeries();
-    for (QAbstractAxis* axis : chart.axes())
+    // removeAxis gives the axis back to us rather than deleting it.
+    for (QAbstractAxis* axis : chart.axes()) {
         chart.removeAxis(axis);
+        delete axis;
+    }
     if (!Path_ || Path_->Distinct.size() < 2) {
         chart.setTitle(QStringLiteral("Noch keine Tüte eingetragen"));
         return;
     }
-    auto* low = new QLineSeries;
-    auto* high = new QLineSeries;
+    // The area does not own its edges: they are its children.
+    auto* band = new QAreaSeries;
+    auto* low = new QLineSeries(band);
+    auto* high = new QLineSeries(band);
     for (const TDistinctBandPoint& point : Path_->Band) {
         low->append(static_cast<qreal>(point.Packets), point.Low);
         high->append(static_cast<qreal>(point.Packets), point.High);
     }
-    auto* band = new QAreaSeries(high, low);
+    band->setUpperSeries(high);
+    band->setLowerSeries(low);
     band->setName(QStringLiteral("5 % bis 95 % der Sammler"));
     band->setColor(QColor(0x90, 0xca, 0xf9, 160));
     band->setBorderColor(QColor(0x64, 0xb5, 0xf6));

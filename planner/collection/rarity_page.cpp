@@ -97,8 +97,11 @@ void TRarityPage::ShowChart(const TRarityReport& report)
 {
     QChart& chart = *FactorChart->chart();
     chart.removeAllSeries();
-    for (QAbstractAxis* axis : chart.axes())
+    // removeAxis gives the axis back to us rather than deleting it.
+    for (QAbstractAxis* axis : chart.axes()) {
         chart.removeAxis(axis);
+        delete axis;
+    }
     chart.setTitle(QStringLiteral("Geschätzter Faktor je Abschnitt (1: so häufig wie der Rest), mit 95-%-Bereich"));
     chart.legend()->hide();
     auto* factors = new QScatterSeries;
