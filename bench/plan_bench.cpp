@@ -2,6 +2,7 @@
 // - the exact plan of 980/7 with the cheapest stop up to a cap of 100
 //   (every stop point and the full law at the cheapest), which must take
 //   well under 0,1 s;
+// - the exact chain of two friends for 980/7 (the whole law);
 // - the simulation of 980/7 for 10 friends at 100,000 runs, on one and on
 //   two threads (wall time);
 // - the simulation's cost per draw on one thread (its own time, so that a
@@ -46,6 +47,19 @@ void BM_PlanExactCheapest(benchmark::State& state)
         benchmark::DoNotOptimize(ComputePlan(input));
 }
 BENCHMARK(BM_PlanExactCheapest)->Unit(benchmark::kMillisecond);
+
+// The exact chain of two friends for 980/7: every stop point and the
+// whole law.
+void BM_PlanExactTwoFriends(benchmark::State& state)
+{
+    TPlanInput input;
+    input.AlbumSize = Album;
+    input.PacketSize = Packet;
+    input.Friends = 2;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ComputePlan(input));
+}
+BENCHMARK(BM_PlanExactTwoFriends)->Iterations(1)->Unit(benchmark::kSecond);
 
 TPlanInput SimulatedInput(std::int32_t friends, std::int64_t runs)
 {
