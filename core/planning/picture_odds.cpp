@@ -70,3 +70,38 @@ TPictureOdds::TPictureOdds(const TPlanInput& input)
     // What is left has share 1 up to rounding: the column keeps its picture
     // (its alias is itself).
 }
+
+std::size_t TPictureOdds::Fill(TPlanRandom& random, std::uint32_t* out, std::size_t words) const
+{
+    // In locals: the stores into `out` could otherwise be the members.
+    const std::uint32_t album = Album_;
+    const std::uint32_t reject = Reject_;
+    const std::uint32_t* const threshold = Threshold_.data();
+    const std::uint32_t* const alias = Alias_.data();
+    // The column of 32 random bits, or the album size where Lemire's rule rejects.
+    const auto column = [album, reject](std::uint64_t bits) {
+        const std::uint64_t product = bits * album;
+        const bool rejected = static_cast<std::uint32_t>(product) < reject;
+        return rejected ? album : static_cast<std::uint32_t>(product >> 32);
+    };
+    if (Threshold_.empty()) {
+        for (std::size_t i = 0; i < words; ++i) {
+            const std::uint64_t word = random();
+            out[2 * i] = column(word >> 32);
+            out[2 * i + 1] = column(word & 0xFFFFFFFFu);
+        }
+        return 2 * words;
+    }
+    for (std::size_t i = 0; i < words; ++i) {
+        const std::uint64_t word = random();
+        const std::uint32_t c = column(word >> 32);
+        if (c == album) [[unlikely]] {
+            out[i] = album;
+            continue;
+        }
+        // Without a branch: the coin falls either way unpredictably.
+        const std::uint32_t own = 0u - static_cast<std::uint32_t>(static_cast<std::uint32_t>(word) < threshold[c]);
+        out[i] = (c & own) | (alias[c] & ~own);
+    }
+    return words;
+}

@@ -1,13 +1,15 @@
-// TPictureOdds: one picture drawn with fixed odds, in constant time.
+// TPictureOdds: pictures drawn with fixed odds, a block at a time.
 //
 // Built once from the pictures' factors (the rare classes first, class by
-// class, then the ordinary pictures of factor 1), it draws picture i with
-// probability factor_i / sum of the factors from a single 64-bit word of
-// the generator's 32-bit halves: with equal odds one half picks the
-// picture without bias (TPlanRandom::Below); otherwise Walker's alias table
-// takes the column from the upper half of a word and the coin from its
-// lower half, whose 32 bits round each column's share to within 2^-32. A
-// column draw is rejected and redrawn at most album / 2^32 of the time.
+// class, then the ordinary pictures of factor 1), it turns outputs of the
+// generator into pictures, picture i with probability factor_i / sum of
+// the factors. With equal odds each 32-bit half of an output picks a
+// picture without bias (Lemire's multiply-and-reject); otherwise Walker's
+// alias table takes the column from the upper half of an output and the
+// coin from its lower half, whose 32 bits round each column's share to
+// within 2^-32. A rejected column (at most album / 2^32 of the draws) is
+// handed out as "no picture" and skipped by the caller, which is the same
+// as drawing again.
 //
 // `StampedPacketsPay` says whether a packet of distinct pictures is better
 // filled by drawing with these odds and drawing again on a repeat: it is
@@ -18,6 +20,7 @@
 #include "core/planning/plan.h"
 #include "core/planning/plan_random.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,26 +29,14 @@ public:
     explicit TPictureOdds(const TPlanInput& input);
 
     bool Equal() const { return Threshold_.empty(); }
+    std::uint32_t Album() const { return Album_; }
     bool StampedPacketsPay() const { return StampedPacketsPay_; }
 
-    std::uint32_t Draw(TPlanRandom& random) const
-    {
-        if (Threshold_.empty())
-            return random.Below(Album_);
-        for (;;) {
-            const std::uint64_t word = random();
-            // Lemire's multiply-and-reject on the upper 32 bits.
-            const std::uint64_t product = (word >> 32) * Album_;
-            const auto low = static_cast<std::uint32_t>(product);
-            if (low < Album_ && low < Reject_) [[unlikely]]
-                continue;
-            const auto column = static_cast<std::uint32_t>(product >> 32);
-            // Without a branch: the coin falls either way unpredictably.
-            const std::uint32_t own = 0u - static_cast<std::uint32_t>(
-                static_cast<std::uint32_t>(word) < Threshold_[column]);
-            return (column & own) | (Alias_[column] & ~own);
-        }
-    }
+    // Fills `out` with the pictures of `words` outputs of the generator: two
+    // per word (upper half first) with equal odds, one per word otherwise.
+    // A draw that the column rejects gives Album(), no picture, which the
+    // caller skips: the next draw takes its place. Returns the count.
+    std::size_t Fill(TPlanRandom& random, std::uint32_t* out, std::size_t words) const;
 
 private:
     std::uint32_t Album_;

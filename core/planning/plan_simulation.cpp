@@ -163,7 +163,7 @@ public:
     TRunner(const TPlanInput& input, std::int32_t floor, std::int32_t cap)
         : Input_(input), Odds_(input), Groups_(Groups(input)), Floor_(floor), Cap_(cap),
           Album_(static_cast<std::uint32_t>(input.AlbumSize)),
-          Copies_(Album_), Order_(Album_), Owned_(Album_), Stamp_(Album_, 0), Drawn_(Groups_.size()),
+          Copies_(Album_), Order_(Album_), Owned_(Album_), Stamp_(Album_ + 1, 0), Drawn_(Groups_.size()),
           Packets_(static_cast<std::size_t>(cap + 1)), Missing_(static_cast<std::size_t>(cap + 1))
     {
         const auto limit = static_cast<std::uint16_t>(input.Friends);
@@ -176,18 +176,15 @@ public:
     void Run(std::uint64_t run)
     {
         TPlanRandom random(Input_.Seed, run);
+        Next_ = End_ = 0;  // a run uses only its own generator's pictures
         const std::int64_t missing = Begin(random);
         if (!Odds_.StampedPacketsPay())
             Follow(random, missing, [&](TPlanRandom& r, std::uint16_t limit, std::int64_t& m) {
                 FillByWeights(r, limit, m);
             });
-        else if (Odds_.Equal())
-            Follow(random, missing, [&](TPlanRandom& r, std::uint16_t limit, std::int64_t& m) {
-                FillByStamps(r, limit, m, [&] { return r.Below(Album_); });
-            });
         else
             Follow(random, missing, [&](TPlanRandom& r, std::uint16_t limit, std::int64_t& m) {
-                FillByStamps(r, limit, m, [&] { return Odds_.Draw(r); });
+                FillByStamps(r, limit, m);
             });
     }
 
@@ -271,9 +268,12 @@ private:
         }
     }
 
-    // One packet drawn with fixed odds, drawing again on a repeat.
-    template <typename TDraw>
-    void FillByStamps(TPlanRandom&, std::uint16_t limit, std::int64_t& missing, TDraw draw)
+    // One packet drawn with fixed odds, drawing again on a repeat. The
+    // pictures come a block at a time, made apart from this loop so that
+    // the generator's work overlaps the updates of the copies. The inner
+    // loop calls nothing and keeps its counters in locals, so that they
+    // stay in registers.
+    void FillByStamps(TPlanRandom& random, std::uint16_t limit, std::int64_t& missing)
     {
         if (++Mark_ == 0) {
             // After 2^32 packets the stamps start over.
@@ -281,20 +281,35 @@ private:
             Mark_ = 1;
         }
         const std::uint32_t mark = Mark_;
-        std::uint16_t* copies = Copies_.data();
-        std::uint32_t* stamp = Stamp_.data();
-        std::int64_t left = missing;
-        for (std::int32_t slot = 0; slot < Input_.PacketSize; ++slot) {
-            std::uint32_t picture = draw();
-            while (stamp[picture] == mark) [[unlikely]]
-                picture = draw();
-            stamp[picture] = mark;
-            // Without a branch: new and repeated pictures mix unpredictably.
-            const bool needed = copies[picture] < limit;
-            copies[picture] = static_cast<std::uint16_t>(copies[picture] + needed);
-            left -= needed;
+        std::uint16_t* const copies = Copies_.data();
+        std::uint32_t* const stamp = Stamp_.data();
+        const std::uint32_t* const block = Block_.data();
+        // The draw that the column rejected (no picture) always repeats.
+        stamp[Album_] = mark;
+        const std::int32_t packetSize = Input_.PacketSize;
+        std::int32_t filled = 0;
+        std::int32_t needed = 0;
+        std::size_t next = Next_;
+        for (;;) {
+            const std::size_t end = End_;
+            while (filled < packetSize && next < end) {
+                const std::uint32_t picture = block[next++];
+                if (stamp[picture] == mark) [[unlikely]]
+                    continue;
+                stamp[picture] = mark;
+                ++filled;
+                // Without a branch: new and repeated pictures mix unpredictably.
+                const bool need = copies[picture] < limit;
+                copies[picture] = static_cast<std::uint16_t>(copies[picture] + need);
+                needed += need;
+            }
+            if (filled == packetSize)
+                break;
+            End_ = Odds_.Fill(random, Block_.data(), BlockWords);
+            next = 0;
         }
-        missing = left;
+        Next_ = next;
+        missing -= needed;
     }
 
     // One packet for a packet of more than half the album's weight.
@@ -368,8 +383,13 @@ private:
     std::vector<std::uint32_t> Order_;
     std::vector<std::uint32_t> Owned_;
     // The packet that last took each picture; Mark_ is the current one.
+    // One more for the rejected draw.
     std::vector<std::uint32_t> Stamp_;
     std::uint32_t Mark_ = 0;
+    // Pictures drawn ahead, Next_ .. End_ still to use.
+    static constexpr std::size_t BlockWords = 64;
+    std::vector<std::uint32_t> Block_ = std::vector<std::uint32_t>(2 * BlockWords);
+    std::size_t Next_ = 0, End_ = 0;
     std::vector<std::uint32_t> Drawn_;
     std::vector<std::int64_t> Packets_;
     std::vector<std::int64_t> Missing_;

@@ -107,7 +107,7 @@ TEST(PlanCommand, CheapestStopOnlyWhenOrderingIsPricedOrAskedFor)
 
 TEST(PlanCommand, SimulationJsonCarriesRunsSeedAndErrors)
 {
-    const Args args = {"--album", "20", "--packet", "3", "--friends", "2", "--runs", "500",
+    const Args args = {"--album", "20", "--packet", "3", "--friends", "3", "--runs", "500",
                        "--seed", "99", "--packet-price", "1"};
     const nlohmann::ordered_json json = Json(args);
     EXPECT_EQ(json["Method"], "simulation");

@@ -78,10 +78,16 @@ TEST(PictureOdds, DrawsEveryPictureInProportionToItsFactor)
     for (const double w : weights)
         total += w;
     constexpr int Draws = 400000;
-    std::vector<int> seen(weights.size(), 0);
+    std::vector<int> seen(weights.size() + 1, 0);
     TPlanRandom random(1, 2);
-    for (int i = 0; i < Draws; ++i)
-        ++seen[odds.Draw(random)];
+    std::vector<std::uint32_t> block(100);
+    for (int i = 0; i < Draws / 100; ++i) {
+        ASSERT_EQ(odds.Fill(random, block.data(), 100), 100u);
+        for (const std::uint32_t picture : block)
+            ++seen[picture];
+    }
+    // A rejected column is no picture: rare enough never to be seen here.
+    EXPECT_EQ(seen.back(), 0);
     for (std::size_t i = 0; i < weights.size(); ++i) {
         SCOPED_TRACE(i);
         const double p = weights[i] / total;

@@ -212,7 +212,7 @@ TEST(PlanSimulation, IdenticalForAnyNumberOfThreads)
 TEST(PlanSimulation, ProgressRisesOnTheCallingThreadAndCancelStops)
 {
     TPlanInput input = PlanInput(100, 5);
-    input.Friends = 2;
+    input.Friends = 3;
     input.Runs = 3000;
     std::vector<double> fractions;
     const std::thread::id caller = std::this_thread::get_id();
