@@ -2,6 +2,7 @@
 #include "cli/album_handlers.h"
 #include "cli/album_text.h"
 
+#include "cli/command_options.h"
 #include "core/fields/read_field.h"
 
 namespace {
@@ -12,9 +13,9 @@ using nlohmann::ordered_json;
 TAlbumSettings ReadSettings(const TAlbumSettingsOptions& typed, TAlbumSettings settings)
 {
     if (typed.Packet)
-        settings.PacketSize = ReadField(*typed.Packet);
+        settings.PacketSize = ReadFieldOption(*typed.Packet);
     if (typed.OrderCap)
-        settings.OrderCap = ReadField(*typed.OrderCap);
+        settings.OrderCap = ReadFieldOption(*typed.OrderCap);
     if (typed.PacketPrice)
         settings.PacketPrice = MoneyOption(typed.PacketPrice);
     if (typed.OrderPrice)

@@ -9,6 +9,7 @@
 #ifdef SAMMELBILDER_HAS_STORE
 #include "cli/album_command.h"
 #endif
+#include "core/text/excerpt.h"
 
 #include <CLI/CLI.hpp>
 
@@ -37,7 +38,7 @@ std::string CheckSeed(const std::string& text)
     });
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (!digitsOnly || error != std::errc() || end != text.data() + text.size())
-        return "\"" + text + "\" is not a decimal number from 0 to 4294967295";
+        return "\"" + Excerpt(text) + "\" is not a decimal number from 0 to 4294967295";
     return {};
 }
 
@@ -146,7 +147,27 @@ std::string NotExpected(const std::vector<std::string>& arguments)
     std::string message = arguments.size() > 1 ? "The following arguments were not expected:"
                                                : "The following argument was not expected:";
     for (const auto& argument : arguments)
-        message += " " + argument;
+        message.append(" ").append(Excerpt(argument));
+    return message;
+}
+
+// `message` with every argument that it repeats and that is long or spans
+// lines shortened to its excerpt.
+std::string WithExcerpts(std::string message, const std::vector<std::string>& args)
+{
+    for (const std::string& arg : args) {
+        const std::string shown = Excerpt(arg);
+        if (shown == arg)
+            continue;
+        std::string shortened;
+        std::size_t from = 0;
+        for (std::size_t at = message.find(arg); at != std::string::npos;
+             at = message.find(arg, from)) {
+            shortened.append(message, from, at - from).append(shown);
+            from = at + arg.size();
+        }
+        message = shortened.append(message, from);
+    }
     return message;
 }
 
@@ -254,12 +275,9 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
         ->check(CLI::Validator(
             [](std::string& text) { return CheckSeed(text); }, "", "decimal seed"));
     AddFormatOption(*simulateCommand, simulateFormat);
-    simulateCommand
-        ->add_option("--threads", simulate.Threads,
+    AddThreadsOption(*simulateCommand, simulate.Threads, 1,
                      "Simulate on N threads (default: the cores available); the output is the "
-                     "same for every N")
-        ->type_name("N")
-        ->check(CLI::Range(1, 1024));
+                     "same for every N");
 
     TExactOptions exact;
     std::string exactFormat = "text";
@@ -313,6 +331,8 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
     if (!paired.Error.empty())
         return UsageError(context, app, requested, paired.Error);
     args = std::move(paired.Args);
+    // The parser consumes its arguments; its messages may repeat them.
+    const std::vector<std::string> given = args;
 
     try {
         std::reverse(args.begin(), args.end());
@@ -329,7 +349,7 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
             // Name the unexpected arguments in the order they were given.
             message = NotExpected(command->remaining());
         }
-        return UsageError(context, app, *command, message);
+        return UsageError(context, app, *command, WithExcerpts(message, given));
     }
 
     if (planCommand->parsed())
@@ -348,7 +368,7 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
         if (context.ErrIsTerminal)
             step = [&progress](std::int32_t runNumber) { progress.Show(runNumber); };
         return Deliver(context, [&] {
-            const TClearOnExit clear{progress};
+            const TClearOnExit<TTerminalProgress> clear{progress};
             return SimulateCommand(simulate, step);
         });
     }
@@ -358,7 +378,7 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
     if (context.ErrIsTerminal)
         control.Progress = [&progress](const TExactProgress& step) { progress.Show(step); };
     return Deliver(context, [&] {
-        const TClearOnExit clear{progress};
+        const TClearOnExit<TExactProgressLine> clear{progress};
         return ExactCommand(exact, control);
     });
 }

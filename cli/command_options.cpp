@@ -1,7 +1,13 @@
 #include "cli/command_options.h"
 
+#include "core/errors.h"
+#include "core/fields/read_field.h"
+#include "core/text/excerpt.h"
+
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <charconv>
 #include <map>
 
 namespace {
@@ -20,6 +26,27 @@ void AddFieldOption(CLI::App& command, const std::string& name, std::string& tex
     command.add_option(name, text, help)->type_name(typeName)->capture_default_str();
 }
 
+CLI::Option* AddThreadsOption(CLI::App& command, int& threads, int least, const std::string& help)
+{
+    constexpr int Most = 1024;
+    const auto check = [least](std::string& text) -> std::string {
+        const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        });
+        int value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (!digits || (error != std::errc() && error != std::errc::result_out_of_range))
+            return "\"" + Excerpt(text) + "\" is not a number";
+        if (error != std::errc() || value < least || value > Most)
+            return "Value " + Excerpt(text) + " not in range " + std::to_string(least) + " to "
+                   + std::to_string(Most);
+        return {};
+    };
+    return command.add_option("--threads", threads, help)
+        ->type_name("N")
+        ->check(CLI::Validator(check, "", "thread count"));
+}
+
 void AddFormatOption(CLI::App& command, std::string& format)
 {
     command.add_option("--format", format, "text (German lines), csv or json")
@@ -31,4 +58,13 @@ void AddFormatOption(CLI::App& command, std::string& format)
 TOutputFormat FormatNamed(const std::string& name)
 {
     return Formats.at(name);
+}
+
+std::int32_t ReadFieldOption(std::string_view text)
+{
+    try {
+        return ReadField(text);
+    } catch (const EConvertError&) {
+        throw EConvertError(InvalidIntegerMessage(Excerpt(text)));
+    }
 }

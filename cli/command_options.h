@@ -5,17 +5,29 @@
 
 #include "cli/output_format.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace CLI {
 class App;
+class Option;
 }
 
 void AddFieldOption(CLI::App& command, const std::string& name, std::string& text,
                     const std::string& help, const std::string& typeName = "N");
+
+// "--threads": plain decimal digits from `least` to 1024 (nothing else, not
+// even blanks), into `threads`. A text that is not such a number is
+// refused as not a number, a number outside as out of range.
+CLI::Option* AddThreadsOption(CLI::App& command, int& threads, int least, const std::string& help);
 
 // "--format": text, csv or json, into `format`.
 void AddFormatOption(CLI::App& command, std::string& format);
 
 // The format named by a value that `AddFormatOption` accepted.
 TOutputFormat FormatNamed(const std::string& name);
+
+// The value of a field option, read as the window's fields are read; its
+// error quotes only an excerpt of the text (EConvertError).
+std::int32_t ReadFieldOption(std::string_view text);

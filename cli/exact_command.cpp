@@ -2,6 +2,7 @@
 
 #include "presentation/decimal_text.h"
 #include "core/exact/exact_law.h"
+#include "cli/command_options.h"
 #include "core/fields/read_field.h"
 
 #include <nlohmann/json.hpp>
@@ -113,13 +114,13 @@ std::string Json(const TExactInput& input, const TExactMoments& moments, const T
 std::string ExactCommand(const TExactOptions& options, const TExactControl& control)
 {
     TExactInput input;
-    input.AlbumSize = ReadField(options.Album);
-    input.PacketSize = ReadField(options.Packet);
-    input.Owned = ReadField(options.Owned);
-    input.OrderLast = ReadField(options.OrderLast);
+    input.AlbumSize = ReadFieldOption(options.Album);
+    input.PacketSize = ReadFieldOption(options.Packet);
+    input.Owned = ReadFieldOption(options.Owned);
+    input.OrderLast = ReadFieldOption(options.OrderLast);
     std::vector<std::int32_t> within;
     for (const auto& text : options.Within)
-        within.push_back(ReadField(text));
+        within.push_back(ReadFieldOption(text));
 
     if (options.OnlyMean) {
         const TExactMoments moments = ComputeExactMoments(input, control);

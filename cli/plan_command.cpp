@@ -8,6 +8,7 @@
 #include "core/planning/plan.h"
 #include "core/planning/read_decimal.h"
 #include "core/planning/read_seed.h"
+#include "core/text/excerpt.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -26,7 +27,7 @@ double Money(const std::string& text)
 {
     const std::optional<double> value = ReadDecimal(text);
     if (!value)
-        throw EConvertError("\"" + text + "\" ist kein Geldbetrag wie 0,90 oder 0.90");
+        throw EConvertError("\"" + Excerpt(text) + "\" ist kein Geldbetrag wie 0,90 oder 0.90");
     return *value;
 }
 
@@ -41,12 +42,12 @@ TRareClass Rare(const std::string& text)
 {
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos)
-        throw EConvertError("\"" + text + "\" ist keine Angabe seltener Bilder wie 20:0,5 (ANZAHL:FAKTOR)");
+        throw EConvertError("\"" + Excerpt(text) + "\" ist keine Angabe seltener Bilder wie 20:0,5 (ANZAHL:FAKTOR)");
     TRareClass rare;
-    rare.Count = ReadField(std::string_view(text).substr(0, colon));
+    rare.Count = ReadFieldOption(std::string_view(text).substr(0, colon));
     const std::optional<double> factor = ReadDecimal(std::string_view(text).substr(colon + 1));
     if (!factor)
-        throw EConvertError("\"" + text.substr(colon + 1) + "\" ist kein Faktor wie 0,5 oder 2");
+        throw EConvertError("\"" + Excerpt(std::string_view(text).substr(colon + 1)) + "\" ist kein Faktor wie 0,5 oder 2");
     rare.Factor = *factor;
     return rare;
 }
@@ -54,9 +55,9 @@ TRareClass Rare(const std::string& text)
 TPlanInput Input(const TPlanOptions& options, const std::function<std::uint32_t()>& tick)
 {
     TPlanInput input;
-    input.AlbumSize = ReadField(options.Album);
-    input.PacketSize = ReadField(options.Packet);
-    input.Owned = ReadField(options.Owned);
+    input.AlbumSize = ReadFieldOption(options.Album);
+    input.PacketSize = ReadFieldOption(options.Packet);
+    input.Owned = ReadFieldOption(options.Owned);
     for (const std::string& text : options.Rare)
         input.RareClasses.push_back(Rare(text));
     input.PacketPrice = Money(options.PacketPrice);
@@ -79,10 +80,18 @@ std::string Euros(double value)
     return DecimalText(value, 2) + " €";
 }
 
-// " (± 1,23)" for a simulated mean; nothing for an exact one.
+// Whether the spread of the runs can be estimated: a simulation of at
+// least two runs.
+bool HasSpread(const TPlanResult& result)
+{
+    return result.Method == TPlanMethod::Simulation && result.Runs >= 2;
+}
+
+// " (± 1,23)" for a simulated mean; nothing for an exact one, nor for one
+// run, which cannot tell how far its mean may be off.
 std::string Plus(const TPlanResult& result, const TPlanMean& mean, const std::string& unit = "")
 {
-    if (result.Method != TPlanMethod::Simulation)
+    if (!HasSpread(result))
         return "";
     return " (± " + DecimalText(mean.Interval95(), 2) + unit + ")";
 }
@@ -94,8 +103,10 @@ std::string Text(const TPlanInput& input, const TPlanResult& result)
         text += "Berechnung: exakt\n";
     } else {
         text += "Berechnung: Simulation mit " + std::to_string(result.Runs)
-                + " Durchläufen, Startwert " + std::to_string(result.Seed)
-                + "; ± ist der 95-%-Bereich des Mittelwerts\n";
+                + (result.Runs == 1 ? " Durchlauf" : " Durchläufen") + ", Startwert "
+                + std::to_string(result.Seed)
+                + (HasSpread(result) ? "; ± ist der 95-%-Bereich des Mittelwerts\n"
+                                     : "; aus einem Durchlauf lässt sich die Streuung nicht schätzen\n");
     }
     if (input.Friends > 1)
         text += std::to_string(input.Friends) + " Sammler tauschen; alle Zahlen je Sammler\n";
@@ -106,7 +117,10 @@ std::string Text(const TPlanInput& input, const TPlanResult& result)
                                        + " Bilder fehlen";
     text += "Im Mittel " + DecimalText(result.Packets.Mean, 2) + " Tüten" + Plus(result, result.Packets)
             + ", " + goal + '\n';
-    text += "Standardabweichung: " + DecimalText(result.PacketsStandardDeviation, 2) + " Tüten\n";
+    if (result.Method == TPlanMethod::Exact || HasSpread(result))
+        text += "Standardabweichung: " + DecimalText(result.PacketsStandardDeviation, 2) + " Tüten\n";
+    else
+        text += "Standardabweichung: nicht schätzbar aus einem Durchlauf\n";
     text += "Median: " + Packets(result.PacketsMedian) + '\n';
     for (std::size_t i = 0; i < result.PacketsQuantiles.size(); ++i) {
         text += std::string("Mit ") + Percents[i] + " % Wahrscheinlichkeit reichen "
@@ -147,6 +161,9 @@ std::string Text(const TPlanInput& input, const TPlanResult& result)
 ordered_json Json(const TPlanResult& result)
 {
     const bool exact = result.Method == TPlanMethod::Exact;
+    // One run has no spread: its standard error and deviation are unknown.
+    const bool spread = exact || HasSpread(result);
+    const auto known = [spread](double value) { return spread ? ordered_json(value) : ordered_json(nullptr); };
     ordered_json packetQuantiles = ordered_json::array();
     for (const TPlanQuantile& q : result.PacketsQuantiles)
         packetQuantiles.push_back({{"Probability", q.Probability}, {"Packets", q.Value}});
@@ -157,8 +174,8 @@ ordered_json Json(const TPlanResult& result)
         {"StopAtMissing", result.StopAtMissing},
         {"Packets",
          {{"Mean", result.Packets.Mean},
-          {"StandardError", result.Packets.StandardError},
-          {"StandardDeviation", result.PacketsStandardDeviation},
+          {"StandardError", known(result.Packets.StandardError)},
+          {"StandardDeviation", known(result.PacketsStandardDeviation)},
           {"Median", result.PacketsMedian},
           {"Quantiles", packetQuantiles}}},
         {"OrderedMean", result.Ordered.Mean},
@@ -168,7 +185,7 @@ ordered_json Json(const TPlanResult& result)
         for (const TPlanQuantile& q : result.CostQuantiles)
             costQuantiles.push_back({{"Probability", q.Probability}, {"Cost", q.Value}});
         object["Cost"] = {{"Mean", result.Cost.Mean},
-                          {"StandardError", result.Cost.StandardError},
+                          {"StandardError", known(result.Cost.StandardError)},
                           {"Median", result.CostMedian},
                           {"Quantiles", costQuantiles}};
         object["CostWithoutOrdering"] = result.CostWithoutOrdering.Mean;
@@ -239,13 +256,11 @@ void AddPlanRunOptions(CLI::App& command, TPlanOptions& options)
         ->check(CLI::Validator(
             [](std::string& text) {
                 return ReadSeed(text) ? std::string()
-                                       : "\"" + text + "\" is not a decimal number from 0 to 18446744073709551615";
+                                       : "\"" + Excerpt(text) + "\" is not a decimal number from 0 to 18446744073709551615";
             },
             "", "decimal seed"));
-    command.add_option("--threads", options.Threads,
-                       "Threads of the simulation, 0: every processor; the result is the same")
-        ->type_name("T")
-        ->check(CLI::Range(0, 1024))
+    AddThreadsOption(command, options.Threads, 0,
+                     "Threads of the simulation, 0: every processor; the result is the same")
         ->capture_default_str();
     AddFormatOption(command, options.Format);
 }
@@ -253,16 +268,16 @@ void AddPlanRunOptions(CLI::App& command, TPlanOptions& options)
 void ReadPlanRunOptions(const TPlanOptions& options, TPlanInput& input,
                         const std::function<std::uint32_t()>& tick)
 {
-    input.Friends = ReadField(options.Friends);
+    input.Friends = ReadFieldOption(options.Friends);
     if (options.OrderLast) {
         input.OrderMode = TOrderMode::StopAt;
-        input.StopAtMissing = ReadField(*options.OrderLast);
+        input.StopAtMissing = ReadFieldOption(*options.OrderLast);
     } else if (options.OrderCheapest) {
         input.OrderMode = TOrderMode::Cheapest;
     }
     if (options.OrderCap)
-        input.OrderCap = ReadField(*options.OrderCap);
-    input.Runs = ReadField(options.Runs);
+        input.OrderCap = ReadFieldOption(*options.OrderCap);
+    input.Runs = ReadFieldOption(options.Runs);
     input.Seed = options.Seed ? ReadSeed(*options.Seed).value_or(0) : tick();
 }
 

@@ -1,6 +1,7 @@
 #include "cli/simulate_command.h"
 
 #include "presentation/memo_lines.h"
+#include "cli/command_options.h"
 #include "core/fields/read_field.h"
 #include "presentation/report.h"
 #include "core/simulation/simulation.h"
@@ -62,9 +63,9 @@ int AvailableCores()
 std::string SimulateCommand(const TSimulateOptions& options, const TProgressStep& progress)
 {
     TSimulationInput input;
-    input.AlbumSize = ReadField(options.Album);
-    input.PacketSize = ReadField(options.Packet);
-    input.RunCount = ReadField(options.Runs);
+    input.AlbumSize = ReadFieldOption(options.Album);
+    input.PacketSize = ReadFieldOption(options.Packet);
+    input.RunCount = ReadFieldOption(options.Runs);
 
     // The seed takes the place of the tick counter's reading.
     TThreadPlan plan;

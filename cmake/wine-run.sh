@@ -5,6 +5,11 @@
 # second. Mono and Gecko are not wanted: console programs need neither.
 : "${WINEPREFIX:=$(cd "$(dirname "$0")/.." && pwd)/build/wine}"
 export WINEPREFIX
+# Wine creates the prefix itself, but not the folders above it.
+mkdir -p "$(dirname "$WINEPREFIX")" || {
+    echo "wine-run.sh: cannot create $(dirname "$WINEPREFIX") for the wine prefix" >&2
+    exit 1
+}
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 exec wine "$@"

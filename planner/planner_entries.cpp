@@ -4,6 +4,7 @@
 #include "core/fields/read_field.h"
 #include "core/planning/read_decimal.h"
 #include "core/planning/read_seed.h"
+#include "core/text/excerpt.h"
 
 #include <optional>
 #include <string_view>
@@ -29,9 +30,10 @@ std::string_view WithoutEuro(std::string_view text)
     return text;
 }
 
+// What was typed, as a message quotes it: a short excerpt on one line.
 std::string Quoted(const std::string& text)
 {
-    return "„" + text + "“";
+    return "„" + Excerpt(text) + "“";
 }
 
 // Reads texts into the plan input, noting a problem for every one that

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the release build and checks it: its files,
 # its dependencies on Debian's Qt runtime, the desktop entries and the icon,
-# and that the programs it holds start.
-set -euo pipefail
+# what lintian finds, and that the programs it holds start.
 cd "$(dirname "$0")/.."
+. scripts/fail-loudly.sh
 
 fail() { echo "package check: $*" >&2; exit 1; }
 
@@ -25,6 +25,7 @@ expected=()
 for program in "${programs[@]}"; do expected+=("./usr/bin/$program"); done
 for window in "${windows[@]}"; do expected+=("./usr/share/applications/$window.desktop"); done
 expected+=("./usr/share/icons/hicolor/scalable/apps/sammelbilder.svg")
+expected+=("./usr/share/doc/sammelbilder/copyright")
 for path in "${expected[@]}"; do
     grep -qxF "$path" <<<"$contents" || fail "$path is missing"
 done
@@ -42,6 +43,12 @@ done
 if [ "$(id -u)" -eq 0 ]; then
     apt-get install --simulate -qq "./$deb" >/dev/null || fail "apt cannot install the dependencies"
 fi
+
+# Lintian's errors and warnings fail the check; the tags in
+# packaging/lintian-suppressed are what a package built by CPack from a
+# plain source tree cannot have (each one says why).
+suppressed=$(grep -v '^#' packaging/lintian-suppressed | cut -d' ' -f1 | paste -sd, -)
+lintian --fail-on error,warning --suppress-tags "$suppressed" "$deb" || fail "lintian found problems"
 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release and starts the window.
-set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/fail-loudly.sh
 
 scripts/setup-deps.sh
 cmake --preset release >/dev/null

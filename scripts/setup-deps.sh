@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need.
 # Does nothing when they are all there. With --windows also what the cross
-# build for Windows and its tests under wine need.
-set -euo pipefail
+# build for Windows and its tests under wine need, with --fuzz what the
+# fuzzing harnesses need.
+. "$(dirname "$0")/fail-loudly.sh"
 
 packages=(
     # tool chain
@@ -16,15 +17,23 @@ packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     # the Debian package and its checks
-    dpkg-dev file desktop-file-utils librsvg2-bin
+    dpkg-dev file desktop-file-utils librsvg2-bin lintian
 )
 windows_packages=(
     # MinGW-w64 with POSIX threads, GoogleTest's sources, wine to run the tests
     g++-mingw-w64-x86-64-posix googletest wine wine64
 )
-if [ "${1:-}" = "--windows" ]; then
-    packages+=("${windows_packages[@]}")
-fi
+fuzz_packages=(
+    # clang with libFuzzer and the sanitizers' runtime
+    clang libclang-rt-14-dev
+)
+for flag in "$@"; do
+    case $flag in
+        --windows) packages+=("${windows_packages[@]}") ;;
+        --fuzz) packages+=("${fuzz_packages[@]}") ;;
+        *) echo "setup-deps.sh: unknown option $flag" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

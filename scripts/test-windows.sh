@@ -3,8 +3,8 @@
 # companion and their tests for 64-bit Windows and runs the tests under wine;
 # then checks that the Windows companion prints byte for byte what the Linux
 # one prints. The window programs need Qt for Windows and are not built here.
-set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/fail-loudly.sh
 
 seconds() { date +%s; }
 start=$(seconds)
@@ -12,9 +12,14 @@ start=$(seconds)
 scripts/setup-deps.sh --windows
 
 # Wine's first start creates its prefix (build/wine); done once up front so
-# that no test pays for it.
+# that no test pays for it. Its chatter goes to a log, shown if it fails.
 wine_run=cmake/wine-run.sh
-"$wine_run" wineboot --init >/dev/null 2>&1
+mkdir -p build
+if ! "$wine_run" wineboot --init >build/wineboot.log 2>&1; then
+    cat build/wineboot.log >&2
+    echo "test-windows.sh: wine could not create its prefix (log: build/wineboot.log)" >&2
+    exit 1
+fi
 prefix_ready=$(seconds)
 
 cmake --preset windows-cross

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test. With CI=true the
 # tests run once more under AddressSanitizer and UndefinedBehaviorSanitizer.
-set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/fail-loudly.sh
 
 scripts/setup-deps.sh
 

@@ -12,7 +12,7 @@ constexpr std::size_t MaxLength = 255;
 
 [[noreturn]] void Fail(std::string_view text)
 {
-    throw EConvertError("\"" + std::string(text) + "\" is an invalid integer");
+    throw EConvertError(InvalidIntegerMessage(text));
 }
 
 std::optional<unsigned> DigitValue(char ch)
@@ -46,6 +46,11 @@ std::optional<std::uint64_t> ReadMagnitude(std::string_view digits, unsigned bas
 }
 
 } // namespace
+
+std::string InvalidIntegerMessage(std::string_view shown)
+{
+    return "\"" + std::string(shown) + "\" is an invalid integer";
+}
 
 std::int32_t ReadField(std::string_view text)
 {

@@ -13,6 +13,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 std::int32_t ReadField(std::string_view text);
+
+// The message of that error for a text shown as `shown`: the window shows
+// the whole text, the companion and the planner an excerpt of it.
+std::string InvalidIntegerMessage(std::string_view shown);

@@ -220,10 +220,42 @@ struct TDistribution {
     }
 };
 
+// The fewest packets per collector, on average, that can reach stop point
+// s: every packet brings at most PacketSize of the copies still needed.
+// With Owned different pictures each collector lacks the same number at
+// the start, so the packets are whole; from copies known only as a mean,
+// only the mean itself bounds them.
+double FewestPackets(const TPlanInput& input, const TEngineOutput& engine, std::int32_t s)
+{
+    const double friends = input.Friends;
+    if (engine.StartMissing)
+        return std::max(0.0, friends * (*engine.StartMissing - s)) / input.PacketSize / friends;
+    const std::int64_t needed =
+        input.Friends * (static_cast<std::int64_t>(input.AlbumSize) - input.Owned - s);
+    if (needed <= 0)
+        return 0;
+    const std::int64_t packets = (needed + input.PacketSize - 1) / input.PacketSize;
+    return static_cast<double>(packets) / friends;
+}
+
+// Means summed from many terms can stray past what is possible by a
+// rounding error; they are put back at the limit that they passed.
+void KeepWithinRange(const TPlanInput& input, TEngineOutput& engine)
+{
+    for (TPlanStopPoint& point : engine.StopPoints) {
+        point.Packets.Mean =
+            std::max(point.Packets.Mean, FewestPackets(input, engine, point.StopAtMissing));
+        point.Ordered.Mean = std::clamp(point.Ordered.Mean, 0.0,
+                                        static_cast<double>(point.StopAtMissing));
+        point.Cost.Mean = std::max(point.Cost.Mean, 0.0);
+    }
+}
+
 }  // namespace
 
 TPlanResult FinishPlan(const TPlanInput& input, TEngineOutput engine)
 {
+    KeepWithinRange(input, engine);
     const double friends = input.Friends;
     TPlanResult result;
     result.Method = engine.Method;
@@ -283,7 +315,8 @@ TPlanResult FinishPlan(const TPlanInput& input, TEngineOutput engine)
     const double owned = input.Owned;
     // Every picture bought beyond the copies still needed is a duplicate.
     const double startMissing = engine.StartMissing.value_or(album - owned);
-    result.DuplicatesMean = input.PacketSize * result.Packets.Mean - startMissing + result.Ordered.Mean;
+    result.DuplicatesMean =
+        std::max(0.0, input.PacketSize * result.Packets.Mean - startMissing + result.Ordered.Mean);
     result.NextPacketNewMean = engine.NextPacketNew.value_or(
         input.PacketSize * (1 - std::pow(owned / album, friends)));
     result.StopPoints = std::move(engine.StopPoints);
@@ -295,10 +328,12 @@ TPlanResult ComputePlan(const TPlanInput& input, const TPlanControl& control)
     const std::vector<TPlanFieldError> errors = ValidatePlanInput(input);
     if (!errors.empty())
         throw EPlanInputError(errors.front().Field, errors.front().Message);
-    TEngineOutput engine = !ExactApplies(input)  ? SimulatePlan(input, control)
-                           : input.Friends == 1 ? ExactPlan(input, control)
-                                                : PairExactPlan(input, control);
-    TPlanResult result = FinishPlan(input, std::move(engine));
+    TPlanResult result = WithMemoryErrors([&] {
+        TEngineOutput engine = !ExactApplies(input)  ? SimulatePlan(input, control)
+                               : input.Friends == 1 ? ExactPlan(input, control)
+                                                    : PairExactPlan(input, control);
+        return FinishPlan(input, std::move(engine));
+    });
     if (control.Progress)
         control.Progress(1.0);
     return result;

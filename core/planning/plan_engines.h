@@ -20,6 +20,10 @@ struct TPlanOutcome {
     double Weight = 0;
 };
 
+// The storage of one outcome of the law until the result is finished: the
+// outcome itself and the weighted packets and costs made of it.
+inline constexpr double PlanOutcomeBytes = sizeof(TPlanOutcome) + 4 * sizeof(double);
+
 struct TEngineOutput {
     TPlanMethod Method = TPlanMethod::Exact;
     std::int64_t Runs = 0;

@@ -88,6 +88,11 @@ TEngineOutput ExactPlan(const TPlanInput& input, const TPlanControl& control)
             CheckCancel(control);
     }
 
+    // Visits, stays and the forward mass: three numbers per state.
+    bytes += 3 * static_cast<std::size_t>(start + 1) * sizeof(double);
+    if (bytes > DefaultExactMemoryBudget)
+        throw EOutOfMemory();
+
     // v(m): the probability of ever visiting m; stay(m) = v(m) / L(m).
     std::vector<double> visit(static_cast<std::size_t>(start + 1), 0.0);
     std::vector<double> stay(static_cast<std::size_t>(start + 1), 0.0);
@@ -154,6 +159,24 @@ TEngineOutput ExactPlan(const TPlanInput& input, const TPlanControl& control)
         output.Law.push_back({0, start, 1.0});
         return output;
     }
+    // The law has an entry for nearly every packet count until less than
+    // `Unfinished` is on its way. Mass that reaches m leaves it at the rate
+    // L(m), so some is still on its way while v(m) (1 - L(m))^t is not
+    // negligible: that length is known before the law is carried.
+    double lawLength = 0;
+    for (std::int64_t m = stop + 1; m <= start; ++m) {
+        const double v = visit[static_cast<std::size_t>(m)];
+        const double leave = rows[static_cast<std::size_t>(m)].Leave;
+        if (v > Unfinished && leave < 1)
+            lawLength = std::max(lawLength, std::log(v / Unfinished) / -std::log1p(-leave));
+    }
+    bytes += static_cast<std::size_t>(stop + 1) * sizeof(double);
+    const auto lawFits = [&](double entries) {
+        return static_cast<double>(bytes) + entries * PlanOutcomeBytes
+               <= static_cast<double>(DefaultExactMemoryBudget);
+    };
+    if (!lawFits(lawLength))
+        throw EOutOfMemory();
     std::vector<double> mass(static_cast<std::size_t>(start + 1), 0.0);
     mass[static_cast<std::size_t>(start)] = 1;
     std::int64_t low = start;
@@ -187,6 +210,8 @@ TEngineOutput ExactPlan(const TPlanInput& input, const TPlanControl& control)
                 x = 0;
             }
         }
+        if (!lawFits(static_cast<double>(output.Law.size())))
+            throw EOutOfMemory();
         onItsWay = 0;
         for (std::int64_t m = low; m <= high; ++m) {
             double& x = mass[static_cast<std::size_t>(m)];

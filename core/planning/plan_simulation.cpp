@@ -17,6 +17,9 @@
 #include "core/planning/picture_odds.h"
 #include "core/planning/plan_random.h"
 
+#include "core/exact/exact_law.h"
+#include "core/planning/plan_effort.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -24,8 +27,10 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <new>
 #include <numeric>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -163,8 +168,9 @@ public:
     TRunner(const TPlanInput& input, std::int32_t floor, std::int32_t cap)
         : Input_(input), Odds_(input), Groups_(Groups(input)), Floor_(floor), Cap_(cap),
           Album_(static_cast<std::uint32_t>(input.AlbumSize)),
-          Copies_(Album_), Order_(Album_), Owned_(Album_), Stamp_(Album_ + 1, 0), Drawn_(Groups_.size()),
-          Packets_(static_cast<std::size_t>(cap + 1)), Missing_(static_cast<std::size_t>(cap + 1))
+          Copies_(Album_), Order_(Album_), Owned_(input.Owned > 0 ? Album_ : 0),
+          Stamp_(static_cast<std::size_t>(Album_) + 1, 0), Drawn_(Groups_.size()),
+          Packets_(static_cast<std::size_t>(cap) + 1), Missing_(static_cast<std::size_t>(cap) + 1)
     {
         const auto limit = static_cast<std::uint16_t>(input.Friends);
         for (const std::uint16_t copies : input.StartCopies)
@@ -405,6 +411,42 @@ int ThreadCount(const TPlanControl& control, std::int64_t chunks)
     return static_cast<int>(std::clamp<std::int64_t>(threads, 1, std::max<std::int64_t>(chunks, 1)));
 }
 
+// The threads whose storage fits into the exact law's budget, at most
+// `wanted` (the result is the same for any number); EOutOfMemory when not
+// even one fits. Each worker has a runner's arrays and the tallies of a
+// chunk in work and of one waiting to be merged; the calling thread also
+// holds the merged tallies and the stop points of the result. A runner
+// has per picture its copies, its place in the album's order, its packet
+// stamp, with owned pictures their order, and with rare pictures the
+// alias table (and, while it is built, three doubles).
+int ThreadsWithinBudget(const TPlanInput& input, std::size_t points, int wanted)
+{
+    const double album = input.AlbumSize;
+    const double pointBytes = static_cast<double>(points);
+    const double perWorker =
+        album * (sizeof(std::uint16_t) + sizeof(std::uint32_t) * (input.Owned > 0 ? 3 : 2)
+                 + (input.RareClasses.empty() ? 0 : 2 * sizeof(std::uint32_t) + 3 * sizeof(double)))
+        + static_cast<double>(input.StartCopies.size()) * sizeof(std::uint16_t)
+        + pointBytes * (2 * sizeof(std::int64_t) + 6 * sizeof(double) + 2 * sizeof(TMoments) * 3);
+    const double shared = pointBytes * (sizeof(TMoments) * 3 + 2 * sizeof(TPlanStopPoint));
+    const double budget = static_cast<double>(DefaultExactMemoryBudget);
+    const double fitting = std::floor((budget - shared) / perWorker);
+    if (fitting < 1)
+        throw EOutOfMemory();
+    return static_cast<int>(std::min<double>(wanted, fitting));
+}
+
+bool OutOfStorage(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 bool Cancelled(const TPlanControl& control)
 {
     return control.Cancel != nullptr && control.Cancel->load(std::memory_order_relaxed);
@@ -419,7 +461,7 @@ TTally Pass(const TPlanInput& input, const TPlanControl& control, std::int32_t f
 {
     const std::int64_t runs = input.Runs;
     const std::int64_t chunks = (runs + ChunkRuns - 1) / ChunkRuns;
-    const auto points = static_cast<std::size_t>(cap - floor + 1);
+    const auto points = static_cast<std::size_t>(cap - floor) + 1;
     std::mutex lock;
     std::map<std::int64_t, TTally> finished;  // chunks waiting for their turn to merge
     TTally total(points);
@@ -478,13 +520,26 @@ TTally Pass(const TPlanInput& input, const TPlanControl& control, std::int32_t f
         }
     };
 
-    const int threads = ThreadCount(control, chunks);
+    const int threads = ThreadsWithinBudget(input, points, ThreadCount(control, chunks));
     std::vector<std::thread> helpers;
-    for (int i = 1; i < threads; ++i)
-        helpers.emplace_back(work, false);
+    for (int i = 1; i < threads; ++i) {
+        try {
+            helpers.emplace_back(work, false);
+        } catch (const std::exception&) {
+            break;  // no more threads to be had: fewer do the same work
+        }
+    }
     work(true);
     for (std::thread& helper : helpers)
         helper.join();
+    if (failure && helpers.size() > 0 && OutOfStorage(failure)) {
+        // Every thread has a stack and arrays of its own: what several
+        // could not have, one may. The runs are the same on one thread.
+        TPlanControl alone = control;
+        alone.Threads = 1;
+        law.clear();
+        return Pass(input, alone, floor, cap, lawAt, progressFrom, progressTo, law);
+    }
     if (failure)
         std::rethrow_exception(failure);
     if (Cancelled(control))
@@ -497,6 +552,8 @@ TTally Pass(const TPlanInput& input, const TPlanControl& control, std::int32_t f
 TEngineOutput SimulatePlan(const TPlanInput& input, const TPlanControl& control)
 {
     const std::int32_t cap = EffectiveCap(input);
+    ThreadsWithinBudget(input, static_cast<std::size_t>(cap) + 1, 1);
+    CheckSimulationEffort(input);
     const double friends = input.Friends;
     const double runs = static_cast<double>(input.Runs);
     std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> law;

@@ -1,6 +1,7 @@
 #include "core/simulation/threaded_simulation.h"
 
 #include "core/errors.h"
+#include "core/exact/exact_law.h"
 #include "core/simulation/simulation.h"
 #include "core/simulation/tally.h"
 
@@ -233,6 +234,12 @@ double ExpectedDraws(const TSimulationInput& input)
 
 } // namespace
 
+double StorageBytes(const TSimulationInput& input)
+{
+    return sizeof(std::int32_t) * static_cast<double>(input.RunCount)
+           + sizeof(std::uint32_t) * static_cast<double>(input.AlbumSize);
+}
+
 std::vector<std::uint64_t> SpreadStarts(const TSimulationInput& input, int threads)
 {
     const double draws = ExpectedDraws(input);
@@ -262,6 +269,12 @@ TSimulationResult RunSimulationThreaded(const TSimulationInput& input,
                                         const TProgressStep& progress, std::uint32_t seed,
                                         const TThreadPlan& plan, const TSimulationLimits& limits)
 {
+    // The histogram and one album's stamps, known before anything is had:
+    // beyond the exact law's budget the computation is out of memory at
+    // once (where a lone RunSimulation would first try to have them).
+    if (input.RunCount >= 0 && input.AlbumSize >= 0
+        && StorageBytes(input) > static_cast<double>(DefaultExactMemoryBudget))
+        throw EOutOfMemory();
     std::vector<std::uint64_t> starts = plan.Starts;
     if (starts.empty() && plan.Threads > 1 && input.RunCount > 0 && input.AlbumSize >= 0
         && input.PacketSize <= input.AlbumSize)

@@ -14,7 +14,8 @@
 //
 // Guarantees: for every input, seed and number of threads the result (and
 // the error, if any) equals `RunSimulation` with a fresh generator whose tick
-// reading is `seed`. `progress` is called on the calling thread with every
+// reading is `seed`, except that storage beyond the exact law's budget is
+// "Out of memory" at once. `progress` is called on the calling thread with every
 // multiple of 1000 up to `RunCount`, in order, as the runs are known, but
 // it must not draw: there is no generator shared with the caller. The start
 // positions only decide the speed; a start where the runs never meet costs
@@ -34,6 +35,12 @@ struct TThreadPlan {
     // ascending; empty: spread by the expected number of draws. For tests.
     std::vector<std::uint64_t> Starts;
 };
+
+// The storage of one computation on one thread: the histogram of
+// `RunCount` entries and one album's stamps, in bytes. Above the exact
+// law's budget (DefaultExactMemoryBudget) RunSimulationThreaded throws
+// EOutOfMemory before it has anything.
+double StorageBytes(const TSimulationInput& input);
 
 TSimulationResult RunSimulationThreaded(const TSimulationInput& input,
                                         const TProgressStep& progress, std::uint32_t seed,

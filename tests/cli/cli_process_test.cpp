@@ -130,7 +130,9 @@ TEST(CliProcess, StorageThatCannotBeHadIsOutOfMemory)
     // The exact law of 2^31 - 1 pictures, one per packet, would need about
     // 10^11 probabilities: it says so at once instead of working for days.
     for (const std::string arguments :
-         {"--runs 2147483647", "exact --album 2147483647 --packet 1"}) {
+         {"--runs 2147483647", "exact --album 2147483647 --packet 1",
+          "--album 2147483647 --runs 1", "plan --album 2147483647 --friends 2 --runs 1",
+          "plan --album 200000000 --rare 1:2 --order-cap 5 --runs 1 --threads 1"}) {
         const TOutcome outcome = RunProgram(
             arguments, "ulimit -v 1048576 && [ \"$(ulimit -v)\" = 1048576 ] || exit 99; ");
         if (outcome.Status == 99)
@@ -139,6 +141,25 @@ TEST(CliProcess, StorageThatCannotBeHadIsOutOfMemory)
         EXPECT_EQ(outcome.Out, "") << arguments;
         EXPECT_EQ(outcome.Err, "Out of memory.\n") << arguments;
     }
+}
+
+// Threads that cannot be had (each one's stack and arrays take address
+// space) leave their work to fewer threads: the same output.
+TEST(CliProcess, FewerThreadsWhenNoMoreCanBeHad)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+    const std::string plan = "plan --friends 2 --album 50 --runs 20000 --seed 1 --threads ";
+    const TOutcome alone = RunProgram(plan + "1");
+    const TOutcome many = RunProgram(
+        plan + "64", "ulimit -v 204800 && [ \"$(ulimit -v)\" = 204800 ] || exit 99; ");
+    if (many.Status == 99)
+        GTEST_SKIP() << "the shell cannot limit the address space to 200 MiB";
+    EXPECT_EQ(alone.Status, 0) << alone.Err;
+    EXPECT_EQ(many.Status, 0) << many.Err;
+    EXPECT_EQ(many.Err, "");
+    EXPECT_EQ(many.Out, alone.Out);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "cli/cli_runner.h"
+#include "core/text/excerpt.h"
 #include "tests/support/cli_in_process.h"
 #include "core/errors.h"
 #include "tests/support/fixed_tick.h"
@@ -138,7 +139,10 @@ TEST(CliSimulate, NumbersAreReadLikeTheWindowsFields)
             const TOutcome outcome = RunCliWith(WorkedExampleWith(option, text));
             EXPECT_EQ(outcome.Status, ExitFailure) << option << " \"" << text << '"';
             EXPECT_EQ(outcome.Out, "");
-            EXPECT_EQ(outcome.Err, "\"" + text + "\" is an invalid integer.\n");
+            // The window's message, quoting an excerpt of what was typed.
+            std::string expected = "\"";
+            expected.append(Excerpt(text)).append("\" is an invalid integer.\n");
+            EXPECT_EQ(outcome.Err, expected);
         }
     }
 }

@@ -221,6 +221,19 @@ TEST(PlanCommand, ErrorsExitOneWithAGermanMessage)
          "Es können höchstens 50 Bilder nachbestellt werden.\n"},
         {{"--order-cheapest"}, "Für den günstigsten Haltepunkt fehlen die Preise.\n"},
         {{"--friends", "2", "--runs", "0"}, "Durchläufe: 1 bis 2147483647.\n"},
+        // What was typed is quoted as a short excerpt on one line.
+        {{"--album", std::string(131000, '7')},
+         std::string("\"") + std::string(40, '7') + "…\" is an invalid integer.\n"},
+        {{"--packet-price", "1\n2"}, "\"1\\n2\" ist kein Geldbetrag wie 0,90 oder 0.90.\n"},
+        {{"--rare", "5:" + std::string(1000, 'x')},
+         std::string("\"") + std::string(40, 'x') + "…\" ist kein Faktor wie 0,5 oder 2.\n"},
+        // Storage and time that the simulation cannot have, said before it starts.
+        {{"--album", "2147483647", "--friends", "2", "--runs", "1"}, "Out of memory.\n"},
+        {{"--album", "0x7FFFFFFF", "--rare", "1:2", "--runs", "1"}, "Out of memory.\n"},
+        {{"--album", "1000000", "--owned", "999999", "--packet", "1"}, "Out of memory.\n"},
+        {{"--album", "2", "--packet", "1", "--rare", "1:0,00000000001", "--runs", "1"},
+         "Ein Durchlauf bräuchte im Mittel etwa 100000000001 Tüten je Sammler; so lange kann "
+         "die Simulation nicht rechnen.\n"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Message);
@@ -249,4 +262,49 @@ TEST(PlanCommand, WrongOptionsExitTwo)
         EXPECT_EQ(outcome.Out, "");
         EXPECT_NE(outcome.Err.find("Usage: sammelbilder-cli plan"), std::string::npos) << outcome.Err;
     }
+}
+
+TEST(PlanCommand, UsageErrorsQuoteAShortOneLineExcerpt)
+{
+    struct TCase {
+        Args Arguments;
+        std::string FirstLine;
+    };
+    const TCase cases[] = {
+        {{"--threads", "abc"}, "sammelbilder-cli: --threads: \"abc\" is not a number"},
+        {{"--threads", " 2"}, "sammelbilder-cli: --threads: \" 2\" is not a number"},
+        {{"--threads", "2 "}, "sammelbilder-cli: --threads: \"2 \" is not a number"},
+        {{"--threads", "1025"}, "sammelbilder-cli: --threads: Value 1025 not in range 0 to 1024"},
+        {{"--seed", "1\n2"},
+         "sammelbilder-cli: --seed: \"1\\n2\" is not a decimal number from 0 to "
+         "18446744073709551615"},
+        {{"--format", "x\ny"}, "sammelbilder-cli: --format: x\\ny not in {csv,json,text}"},
+        {{"--format", std::string(5000, 'j')},
+         "sammelbilder-cli: --format: " + std::string(40, 'j') + "… not in {csv,json,text}"},
+        {{"--" + std::string(300, 'u')},
+         "sammelbilder-cli: The following argument was not expected: --" + std::string(38, 'u')
+             + "…"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.FirstLine);
+        const TOutcome outcome = Plan(c.Arguments);
+        EXPECT_EQ(outcome.Status, ExitUsage);
+        EXPECT_EQ(outcome.Err.substr(0, outcome.Err.find('\n')), c.FirstLine);
+    }
+}
+
+TEST(PlanCommand, OneRunCannotEstimateItsSpread)
+{
+    const TOutcome text = Plan({"--friends", "3", "--album", "20", "--runs", "1", "--seed", "3"});
+    EXPECT_EQ(text.Status, ExitSuccess) << text.Err;
+    EXPECT_EQ(text.Out.find("±"), std::string::npos) << text.Out;
+    EXPECT_NE(text.Out.find("aus einem Durchlauf lässt sich die Streuung nicht schätzen"),
+              std::string::npos)
+        << text.Out;
+
+    const nlohmann::ordered_json json =
+        Json({"--friends", "3", "--album", "20", "--runs", "1", "--seed", "3"});
+    EXPECT_TRUE(json["Packets"]["StandardError"].is_null());
+    EXPECT_TRUE(json["Packets"]["StandardDeviation"].is_null());
+    EXPECT_GT(json["Packets"]["Mean"].get<double>(), 0);
 }

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses (the fuzz preset: Debian's clang with
+# AddressSanitizer and UndefinedBehaviorSanitizer) and runs each one for a
+# bounded time, FUZZ_SECONDS (default 60), starting from its seed corpus in
+# fuzz/corpus/<harness>. Any finding (a crash, a broken property, a leak, a
+# hang) fails the script; libFuzzer leaves the input that caused it as
+# build/fuzz/findings/<harness>/crash-* (or leak-, timeout-), which then
+# becomes a test case of the ordinary tests.
+cd "$(dirname "$0")/.."
+. scripts/fail-loudly.sh
+
+scripts/setup-deps.sh --fuzz
+seconds=${FUZZ_SECONDS:-60}
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+
+harnesses=$(cd fuzz/corpus && ls)
+failed=()
+for harness in $harnesses; do
+    binary=build/fuzz/fuzz/$harness
+    [ -x "$binary" ] || { echo "fuzz.sh: $binary was not built" >&2; exit 1; }
+    # New inputs go to a scratch corpus; the seeds in the repository stay as
+    # they are.
+    work=build/fuzz/corpus/$harness
+    findings=build/fuzz/findings/$harness
+    rm -rf "$findings"
+    mkdir -p "$work" "$findings"
+    echo "Fuzzing $harness for $seconds s"
+    if ! "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+            -print_final_stats=1 -artifact_prefix="$findings/" \
+            "$work" "fuzz/corpus/$harness" >"$findings/log" 2>&1; then
+        tail -n 40 "$findings/log" >&2
+        echo "fuzz.sh: $harness found a fault; the input is in $findings" >&2
+        failed+=("$harness")
+        continue
+    fi
+    grep -E '^stat::number_of_executed_units|^stat::new_units_added' "$findings/log" \
+        | sed "s/^/  /"
+done
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "fuzz.sh: findings in ${failed[*]}" >&2
+    exit 1
+fi
+echo "Fuzzing: no findings"
