@@ -4,47 +4,17 @@
 #include "cli/album_text.h"
 
 #include "core/forecast/album_forecast.h"
+#include "core/store/album_state.h"
 #include "core/forecast/rarity_test.h"
 #include "presentation/decimal_text.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <set>
 
 namespace {
 
 using nlohmann::ordered_json;
-
-bool HasPrice(const TAlbumSettings& settings)
-{
-    return settings.PacketPrice || settings.OrderPrice || settings.OrderFee;
-}
-
-// The plan's settings from the album's, before the options typed.
-TPlanInput PlanSettings(const TAlbum& album)
-{
-    TPlanInput input;
-    const TAlbumSettings& s = album.Settings;
-    input.PacketSize = s.PacketSize;
-    input.PacketPrice = s.PacketPrice;
-    input.OrderPrice = s.OrderPrice;
-    input.OrderFee = s.OrderFee;
-    input.OrderCap = s.OrderCap;
-    // What is left of the budget; a budget without prices says nothing.
-    if (s.Budget && HasPrice(s))
-        input.Budget = std::max(0.0, *s.Budget - album.Spent());
-    return input;
-}
-
-TOnTrack CollectorOnTrack(const TAlbum& album, const std::vector<std::vector<std::int32_t>>& packets)
-{
-    std::set<std::int32_t> distinct;
-    for (const auto& packet : packets)
-        distinct.insert(packet.begin(), packet.end());
-    return OnTrack(album.Layout.PictureCount(), album.Settings.PacketSize,
-                   static_cast<std::int64_t>(packets.size()), static_cast<std::int32_t>(distinct.size()));
-}
 
 std::string OnTrackText(const TAlbum& album, const TOnTrack& track)
 {
@@ -106,17 +76,13 @@ std::string ForecastAlbum(const TAlbumContext& context)
 {
     const TAlbumOptions& o = context.Options;
     const TAlbum album = context.Store.Load(o.Name);
-    TCollectionState state;
-    for (std::int32_t i = 0; i < album.Layout.PictureCount(); ++i)
-        state.Factors.push_back(album.Layout.Factor(i));
-    state.Copies = album.Copies;
-    TPlanInput settings = PlanSettings(album);
+    TPlanInput settings = AlbumPlanSettings(album);
     ReadPlanRunOptions(o.Plan, settings, context.Tick);
-    const TPlanInput input = ForecastInput(state, settings);
+    const TPlanInput input = ForecastInput(CollectionStateOf(album), settings);
     TPlanControl control;
     control.Threads = o.Plan.Threads;
     const TPlanResult result = ComputePlan(input, control);
-    const TOnTrack track = CollectorOnTrack(album, context.Store.PacketLog(o.Name));
+    const TOnTrack track = AlbumOnTrack(album, context.Store.PacketLog(o.Name));
     const ordered_json extra = {{"OnTrack",
                                  {{"Packets", track.Packets},
                                   {"Distinct", track.Distinct},

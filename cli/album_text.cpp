@@ -79,23 +79,3 @@ std::vector<std::int32_t> TypedPictures(const TAlbumLayout& layout, const std::v
         throw EStoreRefused("Keine Bildnummern angegeben; nichts eingetragen");
     return typed.Pictures;
 }
-
-std::vector<std::int32_t> MissingPictures(const TAlbum& album)
-{
-    std::vector<std::int32_t> missing;
-    for (std::size_t i = 0; i < album.Copies.size(); ++i) {
-        if (album.Copies[i] == 0)
-            missing.push_back(static_cast<std::int32_t>(i));
-    }
-    return missing;
-}
-
-std::vector<TPictureCount> DoublePictures(const TAlbum& album)
-{
-    std::vector<TPictureCount> doubles;
-    for (std::size_t i = 0; i < album.Copies.size(); ++i) {
-        if (album.Copies[i] > 1)
-            doubles.push_back({static_cast<std::int32_t>(i), album.Copies[i] - 1});
-    }
-    return doubles;
-}

@@ -5,7 +5,7 @@
 
 #include "core/collection/layout.h"
 #include "core/collection/picture_text.h"
-#include "core/store/album_store.h"
+#include "core/store/album_state.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,9 +32,6 @@ std::string SectionName(const TAlbumLayout& layout, const TLayoutSection& sectio
 // empty one.
 std::vector<std::int32_t> TypedPictures(const TAlbumLayout& layout, const std::vector<std::string>& codes);
 
-// The missing pictures (ascending) and the doubles with their spare copies.
-std::vector<std::int32_t> MissingPictures(const TAlbum& album);
-std::vector<TPictureCount> DoublePictures(const TAlbum& album);
 
 // A short, one-line excerpt of what was typed, for error messages.
 std::string Excerpt(const std::string& text);

@@ -8,6 +8,7 @@
 #include "cli/simulate_command.h"
 #ifdef SAMMELBILDER_HAS_STORE
 #include "cli/album_command.h"
+#include "cli/swapmeet_command.h"
 #endif
 #include "core/text/excerpt.h"
 
@@ -311,6 +312,8 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
 #ifdef SAMMELBILDER_HAS_STORE
     TAlbumOptions album;
     const TAlbumCommand albumCommand = AddAlbumCommand(app, album);
+    TSwapMeetOptions swapMeet;
+    const TSwapMeetCommand swapMeetCommand = AddSwapMeetCommand(app, swapMeet);
 #endif
 
     // Without a subcommand the arguments belong to simulate.
@@ -358,6 +361,12 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
     if (albumCommand.Command->parsed()) {
         std::istream& in = context.In != nullptr ? *context.In : std::cin;
         return Deliver(context, [&] { return albumCommand.Run(in, context.TickSource); });
+    }
+    if (swapMeetCommand.Command->parsed()) {
+        if (const std::string problem = swapMeetCommand.Check(); !problem.empty())
+            return UsageError(context, app, *swapMeetCommand.Command, problem);
+        std::istream& in = context.In != nullptr ? *context.In : std::cin;
+        return Deliver(context, [&] { return swapMeetCommand.Run(in); });
     }
 #endif
     if (!exactCommand->parsed()) {

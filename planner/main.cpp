@@ -1,17 +1,23 @@
 // Start-up of the planner: the application, the one window, the event loop.
 //
 // Qt 6 scales the window from 96 dpi to the screen's resolution; the factor
-// is used as it is, also when it is not a whole number.
-#include "planner/planner_window.h"
+// is used as it is, also when it is not a whole number. The window opens
+// the collection once the event loop runs, so a dialog about a database
+// that cannot be opened has the window behind it.
+#include "planner/collection/collector_window.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication application(argc, argv);
-    TPlannerWindow window;
+    QApplication::setOrganizationName(QStringLiteral("Sammelbilder"));
+    QApplication::setApplicationName(QStringLiteral("Planer"));
+    TCollectorWindow window;
     window.show();
+    QTimer::singleShot(0, &window, &TCollectorWindow::OpenAtStart);
     return QApplication::exec();
 }

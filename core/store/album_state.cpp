@@ -1,0 +1,58 @@
+#include "core/store/album_state.h"
+
+#include <algorithm>
+#include <set>
+
+std::vector<std::int32_t> MissingPictures(const TAlbum& album)
+{
+    std::vector<std::int32_t> missing;
+    for (std::size_t i = 0; i < album.Copies.size(); ++i) {
+        if (album.Copies[i] == 0)
+            missing.push_back(static_cast<std::int32_t>(i));
+    }
+    return missing;
+}
+
+std::vector<TPictureCount> DoublePictures(const TAlbum& album)
+{
+    std::vector<TPictureCount> doubles;
+    for (std::size_t i = 0; i < album.Copies.size(); ++i) {
+        if (album.Copies[i] > 1)
+            doubles.push_back({static_cast<std::int32_t>(i), album.Copies[i] - 1});
+    }
+    return doubles;
+}
+
+TCollectionState CollectionStateOf(const TAlbum& album)
+{
+    TCollectionState state;
+    state.Factors.reserve(static_cast<std::size_t>(album.Layout.PictureCount()));
+    for (std::int32_t i = 0; i < album.Layout.PictureCount(); ++i)
+        state.Factors.push_back(album.Layout.Factor(i));
+    state.Copies = album.Copies;
+    return state;
+}
+
+TPlanInput AlbumPlanSettings(const TAlbum& album)
+{
+    TPlanInput input;
+    const TAlbumSettings& s = album.Settings;
+    input.PacketSize = s.PacketSize;
+    input.PacketPrice = s.PacketPrice;
+    input.OrderPrice = s.OrderPrice;
+    input.OrderFee = s.OrderFee;
+    input.OrderCap = s.OrderCap;
+    const bool hasPrice = s.PacketPrice || s.OrderPrice || s.OrderFee;
+    if (s.Budget && hasPrice)
+        input.Budget = std::max(0.0, *s.Budget - album.Spent());
+    return input;
+}
+
+TOnTrack AlbumOnTrack(const TAlbum& album, const std::vector<std::vector<std::int32_t>>& packets)
+{
+    std::set<std::int32_t> distinct;
+    for (const auto& packet : packets)
+        distinct.insert(packet.begin(), packet.end());
+    return OnTrack(album.Layout.PictureCount(), album.Settings.PacketSize,
+                   static_cast<std::int64_t>(packets.size()), static_cast<std::int32_t>(distinct.size()));
+}

@@ -1,0 +1,33 @@
+// What an album's state gives the lists, the swaps and the forecasts: the
+// pictures missing and the doubles, the plan's settings from the album's
+// own (with the budget that is left), and how the collector stands against
+// others after as many packets.
+//
+// Every front end (the companion's `album` commands, the planner window)
+// derives these the same way through these functions, so the same album
+// gives the same figures everywhere.
+#pragma once
+
+#include "core/collection/picture_text.h"
+#include "core/forecast/album_forecast.h"
+#include "core/store/album_store.h"
+
+#include <cstdint>
+#include <vector>
+
+// The pictures without a copy, ascending.
+std::vector<std::int32_t> MissingPictures(const TAlbum& album);
+// The pictures held more than once with their spare copies, ascending.
+std::vector<TPictureCount> DoublePictures(const TAlbum& album);
+
+// The album's factors and copies, in album order.
+TCollectionState CollectionStateOf(const TAlbum& album);
+
+// The plan's settings from the album's: packet size, prices, the order cap
+// and what is left of the budget (the budget less what was spent, not
+// below 0; a budget without any price says nothing and is left out).
+TPlanInput AlbumPlanSettings(const TAlbum& album);
+
+// The collector against the exact law after the packets opened (`packets`,
+// the album's packet log): the different pictures those packets brought.
+TOnTrack AlbumOnTrack(const TAlbum& album, const std::vector<std::vector<std::int32_t>>& packets);

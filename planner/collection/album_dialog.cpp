@@ -1,0 +1,139 @@
+#include "planner/collection/album_dialog.h"
+
+#include "core/planning/read_decimal.h"
+#include "presentation/decimal_text.h"
+
+#include <QPushButton>
+
+#include <exception>
+
+namespace {
+
+const QString ProblemStyle = QStringLiteral("QLineEdit { border: 2px solid #c00000; }");
+const QString ProblemLabelStyle = QStringLiteral("color: #c00000;");
+
+QString MoneyText(const std::optional<double>& euros)
+{
+    return euros ? QString::fromStdString(DecimalText(*euros, 2)) : QString();
+}
+
+// An empty field is "not given"; otherwise a decimal, or a problem.
+bool ReadMoney(const QLineEdit& field, std::optional<double>& value)
+{
+    const QString text = field.text().trimmed();
+    value.reset();
+    if (text.isEmpty())
+        return true;
+    value = ReadDecimal(text.toStdString());
+    return value.has_value();
+}
+
+} // namespace
+
+TAlbumDialog::TAlbumDialog(QWidget* parent) : QDialog(parent)
+{
+    setupUi(this);
+    setWindowTitle(QStringLiteral("Neues Album"));
+    LayoutField->setText(QStringLiteral("1-980"));
+    Connect();
+}
+
+TAlbumDialog::TAlbumDialog(const TAlbum& album, QWidget* parent) : QDialog(parent)
+{
+    setupUi(this);
+    setWindowTitle(QStringLiteral("Einstellungen von „%1“").arg(QString::fromStdString(album.Name)));
+    NameField->setText(QString::fromStdString(album.Name));
+    NameField->setEnabled(false);
+    LayoutField->setText(QString::fromStdString(album.Layout.Text()));
+    const TAlbumSettings& s = album.Settings;
+    PacketField->setValue(s.PacketSize);
+    PacketPriceField->setText(MoneyText(s.PacketPrice));
+    OrderPriceField->setText(MoneyText(s.OrderPrice));
+    OrderFeeField->setText(MoneyText(s.OrderFee));
+    OrderCapField->setText(s.OrderCap ? QString::number(*s.OrderCap) : QString());
+    BudgetField->setText(MoneyText(s.Budget));
+    Connect();
+}
+
+void TAlbumDialog::Connect()
+{
+    LayoutProblem->setStyleSheet(ProblemLabelStyle);
+    SettingsProblem->setStyleSheet(ProblemLabelStyle);
+    for (QLineEdit* field : {NameField, LayoutField, PacketPriceField, OrderPriceField, OrderFeeField,
+                             OrderCapField, BudgetField})
+        connect(field, &QLineEdit::textChanged, this, &TAlbumDialog::Check);
+    connect(PacketField, &QSpinBox::valueChanged, this, &TAlbumDialog::Check);
+    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    Check();
+}
+
+QString TAlbumDialog::Name() const
+{
+    return NameField->text().trimmed();
+}
+
+void TAlbumDialog::Check()
+{
+    bool ok = !Name().isEmpty();
+    Layout_.reset();
+    try {
+        Layout_ = TAlbumLayout::Parse(LayoutField->text().toStdString());
+        QStringList sections;
+        for (const TLayoutSection& section : Layout_->Sections()) {
+            QString name = QString::fromStdString(Layout_->Code(section.Start));
+            if (section.Count() > 1)
+                name += QStringLiteral("–") + QString::fromStdString(Layout_->Code(section.Start + section.Count() - 1));
+            if (section.Factor != 1)
+                name += QStringLiteral(" (×%1)").arg(QString::fromStdString(DecimalText(section.Factor, 2)));
+            sections << name;
+        }
+        PreviewLabel->setText(QStringLiteral("%1 Bilder in %2 Abschnitten: %3")
+                                  .arg(Layout_->PictureCount()).arg(sections.size())
+                                  .arg(sections.mid(0, 12).join(QStringLiteral(", "))
+                                       + (sections.size() > 12 ? QStringLiteral(", …") : QString())));
+        LayoutField->setStyleSheet({});
+        LayoutProblem->hide();
+    } catch (const std::exception& error) {
+        LayoutField->setStyleSheet(ProblemStyle);
+        LayoutProblem->setText(QString::fromUtf8(error.what()));
+        LayoutProblem->show();
+        PreviewLabel->clear();
+        ok = false;
+    }
+
+    QStringList problems;
+    TAlbumSettings settings;
+    settings.PacketSize = PacketField->value();
+    if (Layout_ && settings.PacketSize > Layout_->PictureCount())
+        problems << QStringLiteral("Eine Tüte kann nicht mehr Bilder enthalten als das Album");
+    const struct {
+        QLineEdit* Field;
+        std::optional<double>* Value;
+        QString Name;
+    } money[] = {{PacketPriceField, &settings.PacketPrice, QStringLiteral("Preis einer Tüte")},
+                 {OrderPriceField, &settings.OrderPrice, QStringLiteral("Preis je Bild")},
+                 {OrderFeeField, &settings.OrderFee, QStringLiteral("Versand")},
+                 {BudgetField, &settings.Budget, QStringLiteral("Budget")}};
+    for (const auto& m : money) {
+        const bool good = ReadMoney(*m.Field, *m.Value);
+        m.Field->setStyleSheet(good ? QString() : ProblemStyle);
+        if (!good)
+            problems << QStringLiteral("%1: bitte einen Betrag wie 0,90 eingeben").arg(m.Name);
+    }
+    const QString cap = OrderCapField->text().trimmed();
+    bool capGood = true;
+    if (!cap.isEmpty()) {
+        const int value = cap.toInt(&capGood);
+        capGood = capGood && value >= 0;
+        if (capGood)
+            settings.OrderCap = value;
+    }
+    OrderCapField->setStyleSheet(capGood ? QString() : ProblemStyle);
+    if (!capGood)
+        problems << QStringLiteral("Höchstens nachbestellbar: eine ganze Zahl ab 0 oder leer");
+    SettingsProblem->setText(problems.join(QLatin1Char('\n')));
+    SettingsProblem->setVisible(!problems.isEmpty());
+    Settings_ = settings;
+    Buttons->button(QDialogButtonBox::Ok)->setEnabled(ok && problems.isEmpty());
+}

@@ -1,0 +1,244 @@
+#include "planner/collection/collection_model.h"
+
+#include <algorithm>
+#include <map>
+
+TCollectionModel::TCollectionModel(QObject* parent) : QObject(parent)
+{
+}
+
+TCollectionModel::~TCollectionModel() = default;
+
+QString TCollectionModel::DefaultDatabasePath()
+{
+    return QString::fromStdString(TAlbumStore::DefaultPath());
+}
+
+void TCollectionModel::OpenDatabase(const QString& path)
+{
+    auto store = std::make_unique<TAlbumStore>(path.toStdString());
+    Store_ = std::move(store);
+    Album_.reset();
+    emit AlbumsChanged();
+    emit CurrentAlbumChanged();
+    UpdateUndoTexts(true);
+}
+
+QString TCollectionModel::DatabasePath() const
+{
+    return Store_ ? QString::fromStdString(Store_->Path()) : QString();
+}
+
+TAlbumStore& TCollectionModel::Store()
+{
+    if (!Store_)
+        throw EStoreError("Keine Sammlung geöffnet: die Datenbank konnte nicht geöffnet werden");
+    return *Store_;
+}
+
+QStringList TCollectionModel::AlbumNames()
+{
+    QStringList names;
+    if (!Store_)
+        return names;
+    for (const TAlbumSummary& summary : Store_->List())
+        names << QString::fromStdString(summary.Name);
+    return names;
+}
+
+std::vector<TAlbumSummary> TCollectionModel::Summaries()
+{
+    return Store_ ? Store_->List() : std::vector<TAlbumSummary>{};
+}
+
+const TAlbum& TCollectionModel::Album() const
+{
+    RequireAlbum();
+    return *Album_;
+}
+
+QString TCollectionModel::AlbumName() const
+{
+    return Album_ ? QString::fromStdString(Album_->Name) : QString();
+}
+
+void TCollectionModel::SelectAlbum(const QString& name)
+{
+    if (name.isEmpty())
+        Album_.reset();
+    else
+        Album_ = Store().Load(name.toStdString());
+    emit CurrentAlbumChanged();
+    UpdateUndoTexts(true);
+}
+
+void TCollectionModel::CreateAlbum(const QString& name, const TAlbumLayout& layout, const TAlbumSettings& settings)
+{
+    if (name.trimmed().isEmpty())
+        throw EStoreRefused("Das Album braucht einen Namen");
+    Store().Create(name.trimmed().toStdString(), layout, settings);
+    emit AlbumsChanged();
+    SelectAlbum(name.trimmed());
+}
+
+void TCollectionModel::RenameAlbum(const QString& to)
+{
+    RequireAlbum();
+    if (to.trimmed().isEmpty())
+        throw EStoreRefused("Das Album braucht einen Namen");
+    Store().Rename(Album_->Name, to.trimmed().toStdString());
+    Album_->Name = to.trimmed().toStdString();
+    emit AlbumsChanged();
+    emit CurrentAlbumChanged();
+}
+
+void TCollectionModel::DeleteAlbum()
+{
+    RequireAlbum();
+    Store().Delete(Album_->Name);
+    Album_.reset();
+    emit AlbumsChanged();
+    emit CurrentAlbumChanged();
+    UpdateUndoTexts(true);
+}
+
+void TCollectionModel::ChangeSettings(const TAlbumSettings& settings, const std::optional<TAlbumLayout>& layout)
+{
+    RequireAlbum();
+    std::string note = "Einstellungen geändert";
+    if (layout)
+        note += "; Aufteilung: " + layout->Text();
+    Store().ChangeSettings(Album_->Name, settings, layout, note);
+    Reload({});
+    emit CurrentAlbumChanged();
+}
+
+TPacketOutcome TCollectionModel::RecordPacket(const std::vector<std::int32_t>& pictures)
+{
+    RequireAlbum();
+    TPacketOutcome outcome = Store().RecordPacket(Album_->Name, pictures);
+    PushStep(TStepKind::Packet, pictures, {});
+    Reload(pictures);
+    return outcome;
+}
+
+void TCollectionModel::AddPicture(std::int32_t picture)
+{
+    RequireAlbum();
+    Store().AddPictures(Album_->Name, {picture}, TSource::Swap);
+    PushStep(TStepKind::Add, {picture}, {});
+    Reload({picture});
+}
+
+void TCollectionModel::GivePicture(std::int32_t picture)
+{
+    RequireAlbum();
+    Store().GivePictures(Album_->Name, {picture});
+    PushStep(TStepKind::Give, {}, {picture});
+    Reload({picture});
+}
+
+void TCollectionModel::ApplySwap(const std::vector<std::int32_t>& got, const std::vector<std::int32_t>& gave)
+{
+    RequireAlbum();
+    if (got.empty() && gave.empty())
+        throw EStoreRefused("Es gibt nichts zu tauschen; nichts eingetragen");
+    Store().ApplySwap(Album_->Name, got, gave);
+    PushStep(TStepKind::Swap, got, gave);
+    std::vector<std::int32_t> touched = got;
+    touched.insert(touched.end(), gave.begin(), gave.end());
+    Reload(touched);
+}
+
+void TCollectionModel::ApplySwapTo(const QString& album, const std::vector<std::int32_t>& got,
+                                   const std::vector<std::int32_t>& gave)
+{
+    if (Album_ && album.toStdString() == Album_->Name) {
+        ApplySwap(got, gave);
+        return;
+    }
+    Store().ApplySwap(album.toStdString(), got, gave);
+    emit AlbumsChanged();
+}
+
+void TCollectionModel::Undo()
+{
+    RequireAlbum();
+    const TStep step = Store().Undo(Album_->Name);
+    if (!Done_.empty()) {
+        Undone_.push_back(Done_.back());
+        Done_.pop_back();
+    }
+    std::vector<std::int32_t> touched = step.Added;
+    touched.insert(touched.end(), step.Removed.begin(), step.Removed.end());
+    Reload(touched);
+}
+
+void TCollectionModel::Redo()
+{
+    RequireAlbum();
+    const TStep step = Store().Redo(Album_->Name);
+    if (!Undone_.empty()) {
+        Done_.push_back(Undone_.back());
+        Undone_.pop_back();
+    }
+    std::vector<std::int32_t> touched = step.Added;
+    touched.insert(touched.end(), step.Removed.begin(), step.Removed.end());
+    Reload(touched);
+}
+
+std::vector<std::vector<std::int32_t>> TCollectionModel::PacketLog()
+{
+    RequireAlbum();
+    return Store().PacketLog(Album_->Name);
+}
+
+void TCollectionModel::RequireAlbum() const
+{
+    if (!Album_)
+        throw EStoreRefused("Kein Album gewählt");
+}
+
+void TCollectionModel::Reload(const std::vector<std::int32_t>& touched)
+{
+    Album_ = Store().Load(Album_->Name);
+    std::vector<std::int32_t> pictures = touched;
+    std::sort(pictures.begin(), pictures.end());
+    pictures.erase(std::unique(pictures.begin(), pictures.end()), pictures.end());
+    emit AlbumChanged(pictures);
+    UpdateUndoTexts();
+}
+
+void TCollectionModel::PushStep(TStepKind kind, const std::vector<std::int32_t>& added,
+                                const std::vector<std::int32_t>& removed)
+{
+    TStep step;
+    step.Kind = kind;
+    step.Added = added;
+    step.Removed = removed;
+    Done_.push_back(std::move(step));
+    Undone_.clear();
+}
+
+void TCollectionModel::UpdateUndoTexts(bool fromHistory)
+{
+    if (fromHistory) {
+        Done_.clear();
+        Undone_.clear();
+        if (Store_ && Album_) {
+            TUndoStacks stacks = UndoStacksOf(Store_->History(Album_->Name));
+            Done_ = std::move(stacks.Done);
+            Undone_ = std::move(stacks.Undone);
+        }
+    }
+    QString undo, redo;
+    if (Album_ && !Done_.empty())
+        undo = StepText(Album_->Layout, Done_.back());
+    if (Album_ && !Undone_.empty())
+        redo = StepText(Album_->Layout, Undone_.back());
+    if (undo != UndoText_ || redo != RedoText_) {
+        UndoText_ = undo;
+        RedoText_ = redo;
+        emit UndoStateChanged();
+    }
+}

@@ -1,0 +1,100 @@
+// TCollectionModel: the collector's albums as the window's pages see them.
+//
+// It owns the open album store and the current album, and is the pages'
+// only way to the core: every change goes through it, is written to the
+// store as one step, and is announced by a signal once the album has been
+// read back, so every page shows the same state. Methods that change
+// something throw the store's and the collection's errors (German
+// messages); the pages catch them at their slot boundary.
+//
+// Without an open store (the database could not be opened) every album
+// method refuses with a German message; the planning page works anyway.
+#pragma once
+
+#include "core/store/album_store.h"
+#include "planner/collection/step_text.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TCollectionModel : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TCollectionModel(QObject* parent = nullptr);
+    ~TCollectionModel() override;
+
+    // The file named by SAMMELBILDER_DB, else the store's default file.
+    static QString DefaultDatabasePath();
+    // Opens (or creates) a database; throws EStoreError for a file that
+    // cannot be used, leaving the store open before untouched.
+    void OpenDatabase(const QString& path);
+    bool HasStore() const { return Store_ != nullptr; }
+    QString DatabasePath() const;
+    TAlbumStore& Store();
+
+    QStringList AlbumNames();
+    std::vector<TAlbumSummary> Summaries();
+
+    // The current album; empty name when there is none.
+    bool HasAlbum() const { return Album_.has_value(); }
+    const TAlbum& Album() const;
+    QString AlbumName() const;
+    // Makes `name` current (empty: none).
+    void SelectAlbum(const QString& name);
+
+    void CreateAlbum(const QString& name, const TAlbumLayout& layout, const TAlbumSettings& settings);
+    void RenameAlbum(const QString& to);
+    void DeleteAlbum();
+    void ChangeSettings(const TAlbumSettings& settings, const std::optional<TAlbumLayout>& layout);
+
+    // The steps: each changes the current album.
+    TPacketOutcome RecordPacket(const std::vector<std::int32_t>& pictures);
+    void AddPicture(std::int32_t picture);
+    void GivePicture(std::int32_t picture);
+    void ApplySwap(const std::vector<std::int32_t>& got, const std::vector<std::int32_t>& gave);
+    // A swap recorded in another album of the database (or the current one).
+    void ApplySwapTo(const QString& album, const std::vector<std::int32_t>& got,
+                     const std::vector<std::int32_t>& gave);
+    void Undo();
+    void Redo();
+    // What Undo and Redo would do, in words; empty when there is nothing.
+    QString UndoText() const { return UndoText_; }
+    QString RedoText() const { return RedoText_; }
+
+    std::vector<std::vector<std::int32_t>> PacketLog();
+
+signals:
+    // The list of albums changed (created, renamed, deleted, database).
+    void AlbumsChanged();
+    // Another album became current (or none).
+    void CurrentAlbumChanged();
+    // The current album's counts or settings changed; `pictures` are the
+    // pictures whose copies changed (empty: possibly all of them).
+    void AlbumChanged(const std::vector<std::int32_t>& pictures);
+    // UndoText or RedoText changed.
+    void UndoStateChanged();
+
+private:
+    void RequireAlbum() const;
+    // Reads the current album back after a step and announces it.
+    void Reload(const std::vector<std::int32_t>& touched);
+    void PushStep(TStepKind kind, const std::vector<std::int32_t>& added, const std::vector<std::int32_t>& removed);
+    // Reads the undo and redo stacks from the history (a new album), or
+    // keeps them as they are and only retells them.
+    void UpdateUndoTexts(bool fromHistory = false);
+
+    std::unique_ptr<TAlbumStore> Store_;
+    std::optional<TAlbum> Album_;
+    // The steps that Undo and Redo would take next, last on top; kept in
+    // step with the store so a step needs no reading of the history.
+    std::vector<TStep> Done_;
+    std::vector<TStep> Undone_;
+    QString UndoText_;
+    QString RedoText_;
+};

@@ -1,0 +1,183 @@
+#include "planner/collection/forecast_page.h"
+
+#include "core/store/album_state.h"
+#include "planner/collection/collection_model.h"
+#include "planner/plan_outcome.h"
+#include "planner/plan_text.h"
+#include "presentation/decimal_text.h"
+
+#include <QAreaSeries>
+#include <QChart>
+#include <QLineSeries>
+#include <QValueAxis>
+
+#include <exception>
+#include <set>
+
+TForecastPage::TForecastPage(TCollectionModel& collection, QWidget* parent)
+    : QWidget(parent), Collection_(collection), Runner_(this)
+{
+    setupUi(this);
+    PathChart->setRenderHint(QPainter::Antialiasing);
+    // The chart is what the eye looks for; the text needs a few lines.
+    Splitter->setStretchFactor(0, 1);
+    Splitter->setStretchFactor(1, 2);
+    PathChart->chart()->legend()->setAlignment(Qt::AlignBottom);
+    SetBusy(false);
+    const auto stale = [this] {
+        Stale_ = true;
+        if (isVisible())
+            Compute();
+    };
+    connect(&Collection_, &TCollectionModel::CurrentAlbumChanged, this, stale);
+    connect(&Collection_, &TCollectionModel::AlbumChanged, this, stale);
+    connect(FriendsField, &QSpinBox::valueChanged, this, stale);
+    connect(CheapestBox, &QCheckBox::toggled, this, stale);
+    connect(ComputeButton, &QPushButton::clicked, this, &TForecastPage::Compute);
+    connect(CancelButton, &QPushButton::clicked, this, [this] {
+        Runner_.Cancel();
+        SetBusy(false);
+        ResultText->setPlainText(QStringLiteral("Abgebrochen."));
+    });
+    connect(&Runner_, &TPlanRunner::Finished, this, &TForecastPage::Show);
+    connect(&Runner_, &TPlanRunner::Failed, this, &TForecastPage::ShowFailure);
+    connect(&Runner_, &TPlanRunner::ProgressChanged, this,
+            [this](double fraction) { Progress->setValue(static_cast<int>(fraction * 100)); });
+}
+
+void TForecastPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (Stale_)
+        Compute();
+}
+
+void TForecastPage::Compute()
+{
+    Stale_ = false;
+    Outcome_.reset();
+    if (!Collection_.HasAlbum()) {
+        Runner_.Cancel();
+        SetBusy(false);
+        ResultText->setPlainText(QStringLiteral("Kein Album gewählt."));
+        PathChart->chart()->removeAllSeries();
+        return;
+    }
+    try {
+        const TAlbum& album = Collection_.Album();
+        TPlanInput settings = AlbumPlanSettings(album);
+        settings.Friends = FriendsField->value();
+        if (CheapestBox->isChecked())
+            settings.OrderMode = TOrderMode::Cheapest;
+        const TPlanInput input = ForecastInput(CollectionStateOf(album), settings);
+        const auto packets = Collection_.PacketLog();
+        Track_ = AlbumOnTrack(album, packets);
+        TrackText_ = QStringLiteral("Bisher: %1 Tüten, %2 € ausgegeben").arg(Track_.Packets)
+                         .arg(QString::fromStdString(DecimalText(album.Spent(), 2)));
+        if (Track_.Packets > 0) {
+            TrackText_ += QStringLiteral("\nAus deinen Tüten hast du %1 verschiedene Bilder (im Mittel hätten Sammler "
+                                         "%2): mehr als %3 der Sammler nach so vielen Tüten haben")
+                              .arg(Track_.Distinct)
+                              .arg(QString::fromStdString(DecimalText(Track_.ExpectedDistinct, 1)))
+                              .arg(QString::fromStdString(PercentText(Track_.ShareBehind, 1 - Track_.ShareBehind)));
+        }
+        auto path = std::make_shared<TPath>();
+        std::set<std::int32_t> seen;
+        path->Distinct.push_back(0);
+        for (const auto& packet : packets) {
+            seen.insert(packet.begin(), packet.end());
+            path->Distinct.push_back(static_cast<std::int32_t>(seen.size()));
+        }
+        Path_ = path;
+        const std::int32_t albumSize = album.Layout.PictureCount();
+        const std::int32_t packetSize = std::min(album.Settings.PacketSize, albumSize);
+        const auto bandPackets = static_cast<std::int64_t>(packets.size());
+        SetBusy(true);
+        Runner_.Start([input, path, albumSize, packetSize, bandPackets](TJobControl& control) {
+            TPlanRunner::TOutcome outcome = ComputeOutcome(input, control);
+            if (outcome && !control.CancelRequested())
+                path->Band = DistinctBand(albumSize, packetSize, bandPackets);
+            return outcome;
+        });
+    } catch (const std::exception& error) {
+        ShowFailure(QString::fromUtf8(error.what()));
+    }
+}
+
+void TForecastPage::Show(TPlanRunner::TOutcome outcome)
+{
+    SetBusy(false);
+    Outcome_ = std::move(outcome);
+    QStringList lines;
+    if (Outcome_) {
+        for (const std::string& line : ResultLines(*Outcome_))
+            lines << QString::fromStdString(line);
+    }
+    lines << QString() << TrackText_;
+    ResultText->setPlainText(lines.join(QLatin1Char('\n')));
+    ShowChart();
+    emit AnswerShown();
+}
+
+void TForecastPage::ShowFailure(const QString& message)
+{
+    SetBusy(false);
+    ResultText->setPlainText(QStringLiteral("Keine Prognose: %1").arg(message));
+    PathChart->chart()->removeAllSeries();
+    emit AnswerShown();
+}
+
+void TForecastPage::ShowChart()
+{
+    QChart& chart = *PathChart->chart();
+    chart.removeAllSeries();
+    for (QAbstractAxis* axis : chart.axes())
+        chart.removeAxis(axis);
+    if (!Path_ || Path_->Distinct.size() < 2) {
+        chart.setTitle(QStringLiteral("Noch keine Tüte eingetragen"));
+        return;
+    }
+    auto* low = new QLineSeries;
+    auto* high = new QLineSeries;
+    for (const TDistinctBandPoint& point : Path_->Band) {
+        low->append(static_cast<qreal>(point.Packets), point.Low);
+        high->append(static_cast<qreal>(point.Packets), point.High);
+    }
+    auto* band = new QAreaSeries(high, low);
+    band->setName(QStringLiteral("5 % bis 95 % der Sammler"));
+    band->setColor(QColor(0x90, 0xca, 0xf9, 160));
+    band->setBorderColor(QColor(0x64, 0xb5, 0xf6));
+    auto* own = new QLineSeries;
+    own->setName(QStringLiteral("Dein Weg"));
+    for (std::size_t n = 0; n < Path_->Distinct.size(); ++n)
+        own->append(static_cast<qreal>(n), Path_->Distinct[n]);
+    QPen pen(QColor(0x00, 0x00, 0x80));
+    pen.setWidth(3);
+    own->setPen(pen);
+    chart.addSeries(band);
+    chart.addSeries(own);
+    auto* x = new QValueAxis;
+    x->setTitleText(QStringLiteral("Tüten gekauft"));
+    x->setLabelFormat(QStringLiteral("%d"));
+    x->setRange(0, static_cast<qreal>(Path_->Distinct.size() - 1));
+    auto* y = new QValueAxis;
+    y->setTitleText(QStringLiteral("Verschiedene Bilder"));
+    y->setLabelFormat(QStringLiteral("%d"));
+    chart.addAxis(x, Qt::AlignBottom);
+    chart.addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart.series()) {
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+    chart.setTitle(QStringLiteral("Besser als %1 der Sammler nach %2 Tüten")
+                       .arg(QString::fromStdString(PercentText(Track_.ShareBehind, 1 - Track_.ShareBehind)))
+                       .arg(Track_.Packets));
+}
+
+void TForecastPage::SetBusy(bool busy)
+{
+    Progress->setVisible(busy);
+    Progress->setValue(0);
+    CancelButton->setVisible(busy);
+    ComputeButton->setEnabled(!busy);
+}

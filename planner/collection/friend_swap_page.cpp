@@ -1,0 +1,116 @@
+#include "planner/collection/friend_swap_page.h"
+
+#include "core/store/album_state.h"
+#include "planner/collection/collection_model.h"
+#include "planner/collection/step_text.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include <exception>
+
+namespace {
+
+QString CountedCodes(const QString& name, const TAlbumLayout& layout, const std::vector<std::int32_t>& pictures)
+{
+    if (pictures.empty())
+        return name + QStringLiteral(": keine");
+    return QStringLiteral("%1 (%2): %3").arg(name).arg(pictures.size()).arg(CodesText(layout, pictures, 40));
+}
+
+} // namespace
+
+TFriendSwapPage::TFriendSwapPage(TCollectionModel& collection, QWidget* parent)
+    : QWidget(parent), Collection_(collection)
+{
+    setupUi(this);
+    ApplyButton->setEnabled(false);
+    CopyReplyButton->setEnabled(false);
+    connect(FriendText, &QPlainTextEdit::textChanged, this, &TFriendSwapPage::Compare);
+    connect(&Collection_, &TCollectionModel::CurrentAlbumChanged, this, &TFriendSwapPage::Compare);
+    connect(&Collection_, &TCollectionModel::AlbumChanged, this, &TFriendSwapPage::Compare);
+    connect(CopyReplyButton, &QPushButton::clicked, this, [this] {
+        QGuiApplication::clipboard()->setText(ReplyText->toPlainText());
+        emit Message(QStringLiteral("Antwort in die Zwischenablage kopiert"));
+    });
+    connect(ApplyButton, &QPushButton::clicked, this, &TFriendSwapPage::AskAndApply);
+    connect(LoadButton, &QPushButton::clicked, this, &TFriendSwapPage::Load);
+}
+
+void TFriendSwapPage::Compare()
+{
+    Proposal_.reset();
+    ReplyText->clear();
+    const QString pasted = FriendText->toPlainText();
+    if (!Collection_.HasAlbum() || pasted.trimmed().isEmpty()) {
+        ProposalLabel->setText(Collection_.HasAlbum() ? QStringLiteral("Die Listen des Freundes hier einfügen.")
+                                                      : QStringLiteral("Kein Album gewählt."));
+    } else {
+        try {
+            const TAlbum& album = Collection_.Album();
+            const TPastedLists lists = ReadPastedLists(album.Layout, pasted.toStdString());
+            Proposal_ = ProposeSwap(album.Layout, {MissingPictures(album), DoublePictures(album)},
+                                    {lists.Missing, lists.Doubles});
+            QStringList lines;
+            lines << CountedCodes(QStringLiteral("Dein Freund kann dir geben"), album.Layout, Proposal_->CanGet)
+                  << CountedCodes(QStringLiteral("Du kannst ihm geben"), album.Layout, Proposal_->CanGive)
+                  << QStringLiteral("Vorschlag: %1 gegen %2").arg(Proposal_->Get.size()).arg(Proposal_->Give.size());
+            for (const TNotRead& piece : lists.NotRead)
+                lines << QStringLiteral("Nicht gelesen, Zeile %1: %2").arg(piece.Line)
+                             .arg(QString::fromStdString(piece.Text));
+            ProposalLabel->setText(lines.join(QLatin1Char('\n')));
+            ReplyText->setPlainText(QString::fromStdString(WriteSwapReply(album.Layout, *Proposal_)));
+        } catch (const std::exception& error) {
+            ProposalLabel->setText(QString::fromUtf8(error.what()));
+        }
+    }
+    const bool any = Proposal_ && !(Proposal_->Get.empty() && Proposal_->Give.empty());
+    ApplyButton->setEnabled(any);
+    CopyReplyButton->setEnabled(Proposal_.has_value());
+}
+
+bool TFriendSwapPage::Apply()
+{
+    if (!Proposal_)
+        return false;
+    try {
+        const TSwapProposal proposal = *Proposal_;
+        Collection_.ApplySwap(proposal.Get, proposal.Give);
+        emit Message(QStringLiteral("Tausch eingetragen: %1 bekommen, %2 gegeben")
+                         .arg(proposal.Get.size()).arg(proposal.Give.size()));
+        return true;
+    } catch (const std::exception& error) {
+        QMessageBox::warning(this, QStringLiteral("Tausch"), QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
+void TFriendSwapPage::AskAndApply()
+{
+    if (!Proposal_)
+        return;
+    const auto answer = QMessageBox::question(
+        this, QStringLiteral("Tausch eintragen"),
+        QStringLiteral("Den Tausch eintragen: %1 Bilder bekommen, %2 gegeben?")
+            .arg(Proposal_->Get.size()).arg(Proposal_->Give.size()));
+    if (answer == QMessageBox::Yes)
+        Apply();
+}
+
+void TFriendSwapPage::Load()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Listen des Freundes laden"), QString(),
+                                                      QStringLiteral("Texte (*.txt);;Alle Dateien (*)"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 16 * 1024 * 1024) {
+        QMessageBox::warning(this, QStringLiteral("Tausch"),
+                             QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.").arg(path));
+        return;
+    }
+    FriendText->setPlainText(QString::fromUtf8(file.readAll()));
+}

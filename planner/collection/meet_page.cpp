@@ -1,0 +1,293 @@
+#include "planner/collection/meet_page.h"
+
+#include "core/store/album_state.h"
+#include "planner/collection/collection_model.h"
+#include "planner/collection/step_text.h"
+#include "presentation/decimal_text.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+
+namespace {
+
+TSwapMeetParticipant ParticipantOf(const TAlbum& album)
+{
+    TSwapMeetParticipant p;
+    p.Name = album.Name;
+    p.Missing = MissingPictures(album);
+    p.Doubles = DoublePictures(album);
+    p.PacketSize = std::min(album.Settings.PacketSize, album.Layout.PictureCount());
+    return p;
+}
+
+std::int64_t Spare(const std::vector<TPictureCount>& doubles)
+{
+    std::int64_t spare = 0;
+    for (const TPictureCount& d : doubles)
+        spare += d.Count;
+    return spare;
+}
+
+} // namespace
+
+TMeetPage::TMeetPage(TCollectionModel& collection, QWidget* parent) : QWidget(parent), Collection_(collection)
+{
+    setupUi(this);
+    ParticipantsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    ApplyButton->setEnabled(false);
+    connect(AddAlbumButton, &QPushButton::clicked, this, &TMeetPage::AskAlbum);
+    connect(AddPastedButton, &QPushButton::clicked, this, &TMeetPage::AskPasted);
+    connect(AddFileButton, &QPushButton::clicked, this, &TMeetPage::AskFile);
+    connect(RemoveButton, &QPushButton::clicked, this, [this] {
+        const int row = ParticipantsTable->currentRow();
+        if (row >= 1 && row <= static_cast<int>(Guests_.size())) {
+            Guests_.erase(Guests_.begin() + (row - 1));
+            Restart();
+        }
+    });
+    connect(ModeCombo, &QComboBox::currentIndexChanged, this, &TMeetPage::Restart);
+    connect(ComputeButton, &QPushButton::clicked, this, &TMeetPage::Compute);
+    connect(ApplyButton, &QPushButton::clicked, this, [this] {
+        const auto answer = QMessageBox::question(this, QStringLiteral("Tauschtreffen eintragen"),
+                                                  QStringLiteral("Die Tausche in die Alben der Sammlung eintragen?"));
+        if (answer == QMessageBox::Yes)
+            Apply();
+    });
+    connect(&Watcher_, &QFutureWatcher<TAnswer>::finished, this, &TMeetPage::Show);
+    connect(&Collection_, &TCollectionModel::CurrentAlbumChanged, this, [this] {
+        Guests_.clear();
+        Restart();
+    });
+    connect(&Collection_, &TCollectionModel::AlbumChanged, this, &TMeetPage::Restart);
+    RefillTable();
+}
+
+void TMeetPage::Restart()
+{
+    Result_.reset();
+    ApplyButton->setEnabled(false);
+    ResultText->clear();
+    RefillTable();
+}
+
+void TMeetPage::RefillTable()
+{
+    std::vector<std::tuple<QString, QString, std::size_t, std::int64_t>> rows;
+    if (Collection_.HasAlbum()) {
+        const TSwapMeetParticipant me = ParticipantOf(Collection_.Album());
+        rows.emplace_back(QString::fromStdString(me.Name), QStringLiteral("dein Album"), me.Missing.size(),
+                          Spare(me.Doubles));
+    }
+    for (const TGuest& guest : Guests_) {
+        rows.emplace_back(QString::fromStdString(guest.Participant.Name),
+                          guest.Album.isEmpty() ? QStringLiteral("Listen") : QStringLiteral("Album der Sammlung"),
+                          guest.Participant.Missing.size(), Spare(guest.Participant.Doubles));
+    }
+    ParticipantsTable->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const auto& [name, source, missing, spare] = rows[static_cast<std::size_t>(r)];
+        const QString cells[] = {name, source, QString::number(missing), QString::number(spare)};
+        for (int c = 0; c < 4; ++c)
+            ParticipantsTable->setItem(r, c, new QTableWidgetItem(cells[c]));
+    }
+}
+
+bool TMeetPage::AddAlbum(const QString& album)
+{
+    try {
+        const TAlbum other = Collection_.Store().Load(album.toStdString());
+        if (!Collection_.HasAlbum() || !other.Layout.SamePictures(Collection_.Album().Layout))
+            throw EStoreRefused("Das Album „" + other.Name + "“ hat andere Bilder als das gewählte");
+        if (other.Name == Collection_.Album().Name)
+            throw EStoreRefused("Das gewählte Album ist schon dabei");
+        Guests_.push_back({ParticipantOf(other), album});
+        Restart();
+        return true;
+    } catch (const std::exception& error) {
+        emit Message(QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
+bool TMeetPage::AddPasted(const QString& name, const QString& text)
+{
+    try {
+        if (!Collection_.HasAlbum())
+            throw EStoreRefused("Kein Album gewählt");
+        const TAlbumLayout& layout = Collection_.Album().Layout;
+        const TPastedLists lists = ReadPastedLists(layout, text.toStdString());
+        TSwapMeetParticipant p;
+        p.Name = name.trimmed().toStdString();
+        p.Missing = lists.Missing;
+        p.Doubles = lists.Doubles;
+        p.PacketSize = std::min(Collection_.Album().Settings.PacketSize, layout.PictureCount());
+        Guests_.push_back({std::move(p), QString()});
+        Restart();
+        if (!lists.NotRead.empty())
+            emit Message(QStringLiteral("%1: %2 Stellen nicht gelesen").arg(name).arg(lists.NotRead.size()));
+        return true;
+    } catch (const std::exception& error) {
+        emit Message(QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
+void TMeetPage::AskAlbum()
+{
+    QStringList names;
+    try {
+        names = Collection_.AlbumNames();
+    } catch (const std::exception& error) {
+        emit Message(QString::fromUtf8(error.what()));
+        return;
+    }
+    names.removeAll(Collection_.AlbumName());
+    if (names.isEmpty()) {
+        emit Message(QStringLiteral("Die Sammlung hat kein weiteres Album"));
+        return;
+    }
+    bool ok = false;
+    const QString album = QInputDialog::getItem(this, QStringLiteral("Album hinzufügen"), QStringLiteral("&Album:"),
+                                                names, 0, false, &ok);
+    if (ok)
+        AddAlbum(album);
+}
+
+void TMeetPage::AskPasted()
+{
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, QStringLiteral("Listen einfügen"),
+                                               QStringLiteral("&Name des Sammlers:"), QLineEdit::Normal, {}, &ok);
+    if (!ok || name.trimmed().isEmpty())
+        return;
+    const QString text = QInputDialog::getMultiLineText(this, QStringLiteral("Listen von %1").arg(name),
+                                                        QStringLiteral("&Fehlliste und Doppelte:"), {}, &ok);
+    if (ok)
+        AddPasted(name, text);
+}
+
+void TMeetPage::AskFile()
+{
+    const QStringList paths = QFileDialog::getOpenFileNames(this, QStringLiteral("Listen laden"), QString(),
+                                                            QStringLiteral("Texte (*.txt);;Alle Dateien (*)"));
+    for (const QString& path : paths) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > 16 * 1024 * 1024) {
+            emit Message(QStringLiteral("Die Datei „%1“ kann nicht gelesen werden").arg(path));
+            continue;
+        }
+        AddPasted(QFileInfo(path).completeBaseName(), QString::fromUtf8(file.readAll()));
+    }
+}
+
+void TMeetPage::Compute()
+{
+    if (Watcher_.isRunning() || !Collection_.HasAlbum())
+        return;
+    TSwapMeetInput input{Collection_.Album().Layout, {}, {}};
+    input.Mode = ModeCombo->currentIndex() == 1 ? TSwapMeetMode::Family : TSwapMeetMode::Fair;
+    input.Participants.push_back(ParticipantOf(Collection_.Album()));
+    for (const TGuest& guest : Guests_)
+        input.Participants.push_back(guest.Participant);
+    Input_ = input;
+    ComputeButton->setEnabled(false);
+    ResultText->setPlainText(QStringLiteral("Wird berechnet …"));
+    Watcher_.setFuture(QtConcurrent::run([input]() -> TAnswer {
+        try {
+            return {ArrangeSwapMeet(input), {}};
+        } catch (const std::exception& error) {
+            return {std::nullopt, QString::fromUtf8(error.what())};
+        }
+    }));
+}
+
+void TMeetPage::Show()
+{
+    ComputeButton->setEnabled(true);
+    const TAnswer answer = Watcher_.result();
+    Result_ = answer.Result;
+    if (Result_ && Input_)
+        ResultText->setPlainText(Text(*Input_, *Result_));
+    else
+        ResultText->setPlainText(answer.Error);
+    ApplyButton->setEnabled(Result_ && Result_->Moved > 0);
+    emit AnswerShown();
+}
+
+QString TMeetPage::Text(const TSwapMeetInput& input, const TSwapMeetResult& result) const
+{
+    const auto name = [&](std::size_t i) { return QString::fromStdString(input.Participants[i].Name); };
+    const auto code = [&](std::int32_t p) { return QString::fromStdString(input.Layout.Code(p)); };
+    QStringList lines;
+    lines << QStringLiteral("%1 Bilder wechseln den Besitzer").arg(result.Moved);
+    if (result.Mode == TSwapMeetMode::Fair) {
+        lines << QStringLiteral("Nur zu zweit getauscht wären es %1").arg(result.PairsOnlyMoved);
+        lines << QString() << QStringLiteral("Ringe (%1):").arg(result.Rings.size());
+        for (const auto& ring : result.Rings) {
+            QStringList steps;
+            for (const TSwapTransfer& t : ring)
+                steps << QStringLiteral("%1 gibt %2 %3").arg(name(t.From), name(t.To), code(t.Picture));
+            lines << QStringLiteral("• ") + steps.join(QStringLiteral(", "));
+        }
+    }
+    for (std::size_t i = 0; i < result.Participants.size(); ++i) {
+        const TSwapMeetOutcome& o = result.Participants[i];
+        lines << QString() << name(i) + QLatin1Char(':');
+        QStringList gives, gets;
+        for (const TSwapTransfer& t : o.Gives)
+            gives << QStringLiteral("%1 an %2").arg(code(t.Picture), name(t.To));
+        for (const TSwapTransfer& t : o.Receives)
+            gets << QStringLiteral("%1 von %2").arg(code(t.Picture), name(t.From));
+        lines << QStringLiteral("  gibt (%1): %2").arg(gives.size())
+                     .arg(gives.isEmpty() ? QStringLiteral("nichts") : gives.join(QStringLiteral(", ")));
+        lines << QStringLiteral("  bekommt (%1): %2").arg(gets.size())
+                     .arg(gets.isEmpty() ? QStringLiteral("nichts") : gets.join(QStringLiteral(", ")));
+        lines << QStringLiteral("  fehlen: %1 → %2, noch zu kaufen im Mittel %3 → %4 Tüten")
+                     .arg(o.MissingBefore).arg(o.MissingAfter)
+                     .arg(QString::fromStdString(DecimalText(o.PacketsBefore, 1)))
+                     .arg(QString::fromStdString(DecimalText(o.PacketsAfter, 1)));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool TMeetPage::Apply()
+{
+    if (!Result_ || !Input_)
+        return false;
+    try {
+        const TSwapMeetResult result = *Result_;
+        std::vector<QString> albums{Collection_.AlbumName()};
+        for (const TGuest& guest : Guests_)
+            albums.push_back(guest.Album);
+        int applied = 0;
+        for (std::size_t i = 0; i < result.Participants.size() && i < albums.size(); ++i) {
+            const TSwapMeetOutcome& o = result.Participants[i];
+            if (albums[i].isEmpty() || (o.Gives.empty() && o.Receives.empty()))
+                continue;
+            std::vector<std::int32_t> got, gave;
+            for (const TSwapTransfer& t : o.Receives)
+                got.push_back(t.Picture);
+            for (const TSwapTransfer& t : o.Gives)
+                gave.push_back(t.Picture);
+            Collection_.ApplySwapTo(albums[i], got, gave);
+            ++applied;
+        }
+        for (TGuest& guest : Guests_) {
+            if (!guest.Album.isEmpty())
+                guest.Participant = ParticipantOf(Collection_.Store().Load(guest.Album.toStdString()));
+        }
+        RefillTable();
+        emit Message(QStringLiteral("Tauschtreffen in %1 Alben eingetragen").arg(applied));
+        return true;
+    } catch (const std::exception& error) {
+        QMessageBox::warning(this, QStringLiteral("Tauschtreffen"), QString::fromUtf8(error.what()));
+        return false;
+    }
+}

@@ -1,0 +1,136 @@
+#include "planner/collection/packet_bar.h"
+
+#include "core/collection/picture_text.h"
+#include "planner/collection/collection_model.h"
+#include "planner/collection/step_text.h"
+
+#include <QKeyEvent>
+#include <QSignalBlocker>
+
+#include <exception>
+
+namespace {
+
+const QString ProblemStyle = QStringLiteral("QLineEdit { border: 2px solid #c00000; }");
+const QString ProblemLabelStyle = QStringLiteral("color: #c00000;");
+
+} // namespace
+
+TPacketBar::TPacketBar(TCollectionModel& collection, QWidget* parent) : QWidget(parent), Collection_(collection)
+{
+    setupUi(this);
+    ProblemLabel->setStyleSheet(ProblemLabelStyle);
+    ProblemLabel->hide();
+    FeedbackLabel->hide();
+    PacketField->installEventFilter(this);
+    connect(PacketField, &QLineEdit::returnPressed, this, &TPacketBar::RecordTyped);
+    connect(RecordButton, &QPushButton::clicked, this, &TPacketBar::RecordTyped);
+    connect(PacketField, &QLineEdit::textEdited, this, &TPacketBar::ClearProblem);
+    connect(AlbumCombo, &QComboBox::activated, this, &TPacketBar::AlbumChosen);
+    connect(&Collection_, &TCollectionModel::AlbumsChanged, this, &TPacketBar::RefillAlbums);
+    connect(&Collection_, &TCollectionModel::CurrentAlbumChanged, this, [this] {
+        RefillAlbums();
+        FeedbackLabel->hide();
+        ClearProblem();
+    });
+    RefillAlbums();
+}
+
+bool TPacketBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == PacketField && event->type() == QEvent::ShortcutOverride && PacketField->text().isEmpty()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
+            || (key->key() == Qt::Key_Y && key->modifiers() == Qt::ControlModifier)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TPacketBar::RefillAlbums()
+{
+    const QSignalBlocker blocker(AlbumCombo);
+    AlbumCombo->clear();
+    try {
+        AlbumCombo->addItems(Collection_.AlbumNames());
+    } catch (const std::exception& error) {
+        emit Message(QString::fromUtf8(error.what()));
+    }
+    AlbumCombo->setCurrentIndex(AlbumCombo->findText(Collection_.AlbumName()));
+    const bool any = Collection_.HasAlbum();
+    PacketField->setEnabled(any);
+    RecordButton->setEnabled(any);
+}
+
+void TPacketBar::AlbumChosen(int index)
+{
+    const QString name = AlbumCombo->itemText(index);
+    if (name == Collection_.AlbumName())
+        return;
+    try {
+        Collection_.SelectAlbum(name);
+    } catch (const std::exception& error) {
+        emit Message(QString::fromUtf8(error.what()));
+    }
+}
+
+bool TPacketBar::RecordTyped()
+{
+    try {
+        const TAlbum& album = Collection_.Album();
+        const std::string text = PacketField->text().toStdString();
+        const TTypedPictures typed = ReadTypedPictures(album.Layout, text);
+        if (!typed.NotRead.empty()) {
+            QStringList pieces;
+            for (const TNotRead& piece : typed.NotRead)
+                pieces << QStringLiteral("„%1“").arg(QString::fromStdString(piece.Text));
+            ShowProblem(QStringLiteral("Nicht im Album oder nicht lesbar: %1 – nichts eingetragen")
+                            .arg(pieces.join(QStringLiteral(", "))));
+            return false;
+        }
+        if (typed.Pictures.empty()) {
+            ShowProblem(QStringLiteral("Bitte die Codes der Tüte eingeben"));
+            return false;
+        }
+        if (static_cast<std::int32_t>(typed.Pictures.size()) > album.Settings.PacketSize) {
+            ShowProblem(QStringLiteral("%1 Bilder, aber eine Tüte enthält höchstens %2 – nichts eingetragen")
+                            .arg(typed.Pictures.size()).arg(album.Settings.PacketSize));
+            return false;
+        }
+        const TAlbumLayout layout = album.Layout;
+        const TPacketOutcome outcome = Collection_.RecordPacket(typed.Pictures);
+        ClearProblem();
+        PacketField->clear();
+        QString line = outcome.New.empty() ? QStringLiteral("Neu: keine")
+                                           : QStringLiteral("Neu (%1): %2").arg(outcome.New.size())
+                                                 .arg(CodesText(layout, outcome.New));
+        line += outcome.Doubles.empty() ? QStringLiteral(" · Doppelt: keine")
+                                        : QStringLiteral(" · Doppelt (%1): %2").arg(outcome.Doubles.size())
+                                              .arg(CodesText(layout, outcome.Doubles));
+        FeedbackLabel->setText(line);
+        FeedbackLabel->show();
+        emit Message(QStringLiteral("Tüte eingetragen"));
+        return true;
+    } catch (const std::exception& error) {
+        ShowProblem(QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
+void TPacketBar::ShowProblem(const QString& problem)
+{
+    PacketField->setStyleSheet(ProblemStyle);
+    PacketField->setToolTip(problem);
+    ProblemLabel->setText(problem);
+    ProblemLabel->show();
+    FeedbackLabel->hide();
+}
+
+void TPacketBar::ClearProblem()
+{
+    PacketField->setStyleSheet({});
+    PacketField->setToolTip({});
+    ProblemLabel->hide();
+}

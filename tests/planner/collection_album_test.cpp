@@ -1,0 +1,199 @@
+// The album in the collector's window: creating one through its dialog,
+// packets typed and undone, wrong codes refused at the field, the grid's
+// clicks and keys, a restart on the same database, and a database that
+// cannot be opened.
+#include "tests/planner/collection_window_fixture.h"
+#include "tests/planner/planner_test_support.h"
+
+#include "planner/collection/album_dialog.h"
+#include "planner/collection/album_grid_model.h"
+#include "planner/collection/album_page.h"
+#include "planner/collection/collection_model.h"
+#include "planner/collection/packet_bar.h"
+#include "planner/planner_window.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+std::int32_t CopiesOf(const TAlbum& album, const std::string& code)
+{
+    return album.Copies.at(static_cast<std::size_t>(*album.Layout.Find(code)));
+}
+
+} // namespace
+
+TEST_F(TCollectionWindowTest, NewAlbumDialogPreviewsTheLayoutAndMarksAWrongOne)
+{
+    bool checked = false;
+    WhenModalOpens([&](QWidget& widget) {
+        auto* dialog = qobject_cast<TAlbumDialog*>(&widget);
+        ASSERT_NE(dialog, nullptr);
+        QPushButton* ok = dialog->Buttons->button(QDialogButtonBox::Ok);
+        QTest::keyClicks(dialog->NameField, QStringLiteral("WM"));
+        dialog->LayoutField->selectAll();
+        QTest::keyClicks(dialog->LayoutField, QStringLiteral("00, FWC 1-29, MEX 20-1"));
+        EXPECT_TRUE(dialog->LayoutProblem->isVisible());
+        EXPECT_FALSE(ok->isEnabled());
+        dialog->LayoutField->selectAll();
+        QTest::keyClicks(dialog->LayoutField, QStringLiteral("00, FWC 1-29, MEX 1-20"));
+        EXPECT_FALSE(dialog->LayoutProblem->isVisible());
+        EXPECT_TRUE(dialog->PreviewLabel->text().startsWith(QStringLiteral("50 Bilder in 3 Abschnitten")))
+            << dialog->PreviewLabel->text().toStdString();
+        dialog->PacketField->setValue(5);
+        QTest::keyClicks(dialog->PacketPriceField, QStringLiteral("0,9x"));
+        EXPECT_FALSE(ok->isEnabled());
+        QTest::keyClick(dialog->PacketPriceField, Qt::Key_Backspace);
+        EXPECT_TRUE(ok->isEnabled());
+        checked = true;
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    QTest::keyClick(Window.get(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(checked);
+    ASSERT_TRUE(Window->Collection().HasAlbum());
+    EXPECT_EQ(Album().Name, "WM");
+    EXPECT_EQ(Album().Settings.PacketSize, 5);
+    EXPECT_DOUBLE_EQ(Album().Settings.PacketPrice.value_or(0), 0.9);
+    EXPECT_EQ(Window->CurrentPage(), TCollectorWindow::AlbumPage);
+    // 50 cells and a heading per section.
+    EXPECT_EQ(Window->Album().GridModel().rowCount(), 53);
+    EXPECT_EQ(Window->PacketBar().AlbumCombo->currentText(), QStringLiteral("WM"));
+}
+
+TEST_F(TCollectionWindowTest, APacketTypedIsRecordedAndUndoneAndRedoneWithTheStepsText)
+{
+    MakeAlbum(QStringLiteral("WM"), QStringLiteral("1-980"));
+    TypePacket(QStringLiteral("12 45 230 7 88 301 12"));
+    EXPECT_EQ(Album().Packets, 1);
+    EXPECT_EQ(CopiesOf(Album(), "12"), 2);
+    EXPECT_EQ(CopiesOf(Album(), "301"), 1);
+    EXPECT_TRUE(Window->PacketBar().PacketField->text().isEmpty());
+    EXPECT_EQ(Window->PacketBar().FeedbackLabel->text(),
+              QStringLiteral("Neu (6): 12, 45, 230, 7, 88, 301 · Doppelt (1): 12"));
+    // The grid shows the change in the cell's data.
+    TAlbumGridModel& grid = Window->Album().GridModel();
+    EXPECT_EQ(grid.index(grid.RowOf(11)).data(TAlbumGridModel::CopiesRole).toInt(), 2);
+    EXPECT_TRUE(Window->UndoAction().text().startsWith(QStringLiteral("&Rückgängig: Tüte: 12, 45, 230")))
+        << Window->UndoAction().text().toStdString();
+
+    // Ctrl+Z works from the empty packet line, as from anywhere.
+    QTest::keyClick(Window->PacketBar().PacketField, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Album().Packets, 0);
+    EXPECT_EQ(CopiesOf(Album(), "12"), 0);
+    EXPECT_EQ(grid.index(grid.RowOf(11)).data(TAlbumGridModel::CopiesRole).toInt(), 0);
+    EXPECT_FALSE(Window->UndoAction().isEnabled());
+    EXPECT_TRUE(Window->RedoAction().text().startsWith(QStringLiteral("&Wiederholen: Tüte: 12")));
+
+    QTest::keyClick(Window.get(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Album().Packets, 1);
+    EXPECT_EQ(CopiesOf(Album(), "12"), 2);
+    EXPECT_FALSE(Window->RedoAction().isEnabled());
+}
+
+TEST_F(TCollectionWindowTest, AWrongCodeIsMarkedAtTheFieldAndNothingIsRecorded)
+{
+    MakeAlbum(QStringLiteral("WM"), QStringLiteral("00, FWC 1-29, MEX 1-20"), PacketsOf(5));
+    const struct {
+        const char* Typed;
+        const char* Named;  // in the reason
+    } cases[] = {
+        {"MEX1 fwc12 MEX21", "MEX21"},
+        {"FWC 3 GER 4", "GER"},
+        {"MEX1 MEX2 MEX3 MEX4 MEX5 MEX6", "höchstens 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        TypePacket(QString::fromUtf8(c.Typed));
+        TPacketBar& bar = Window->PacketBar();
+        EXPECT_TRUE(bar.ProblemLabel->isVisible());
+        EXPECT_TRUE(bar.ProblemLabel->text().contains(QString::fromUtf8(c.Named))) << bar.ProblemLabel->text().toStdString();
+        EXPECT_FALSE(bar.PacketField->styleSheet().isEmpty());
+        EXPECT_EQ(bar.PacketField->text(), QString::fromUtf8(c.Typed));
+        EXPECT_EQ(Album().Packets, 0);
+    }
+    // Correcting the text clears the mark; a good packet goes in.
+    TypePacket(QStringLiteral("MEX1 fwc12 00"));
+    EXPECT_FALSE(Window->PacketBar().ProblemLabel->isVisible());
+    EXPECT_EQ(Album().Packets, 1);
+    EXPECT_EQ(CopiesOf(Album(), "FWC 12"), 1);
+    EXPECT_EQ(CopiesOf(Album(), "00"), 1);
+}
+
+TEST_F(TCollectionWindowTest, TheGridAddsACopyOnAClickAndGivesOneAwayOnDelete)
+{
+    MakeAlbum(QStringLiteral("WM"), QStringLiteral("1-100"));
+    Window->ShowPage(TCollectorWindow::AlbumPage);
+    TAlbumPage& page = Window->Album();
+    QListView& grid = *page.Grid;
+    QTRY_VERIFY(grid.isVisible());
+    const QModelIndex cell = page.GridModel().index(page.GridModel().RowOf(4));
+    grid.scrollTo(cell);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
+    EXPECT_EQ(Album().Copies[4], 2);
+    grid.setCurrentIndex(cell);
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    EXPECT_EQ(Album().Copies[4], 1);
+
+    // The filters and the search.
+    page.FilterCombo->setCurrentIndex(1);
+    EXPECT_EQ(page.GridModel().rowCount(), 100);  // 99 missing and the heading
+    page.FilterCombo->setCurrentIndex(2);
+    EXPECT_EQ(page.GridModel().rowCount(), 0);
+    EXPECT_TRUE(page.FindCode(QStringLiteral("077")));
+    EXPECT_EQ(page.FilterCombo->currentIndex(), 0);
+    EXPECT_EQ(grid.currentIndex().data(TAlbumGridModel::PictureRole).toInt(), 76);
+    EXPECT_FALSE(page.FindCode(QStringLiteral("101")));
+}
+
+TEST_F(TCollectionWindowTest, TheWindowRestartsOnTheSameDatabaseWithEverythingThere)
+{
+    MakeAlbum(QStringLiteral("Erstes"), QStringLiteral("1-50"));
+    MakeAlbum(QStringLiteral("WM"), QStringLiteral("1-980"));
+    TypePacket(QStringLiteral("1 2 3 4 5 6 7"));
+    TypePacket(QStringLiteral("7 8 9"));
+    QTest::keyClick(Window.get(), Qt::Key_Z, Qt::ControlModifier);
+    Window->ShowPage(TCollectorWindow::ListsPage);
+
+    OpenWindow();
+    ASSERT_TRUE(Window->Collection().HasAlbum());
+    EXPECT_EQ(Album().Name, "WM");
+    EXPECT_EQ(Album().Packets, 1);
+    EXPECT_EQ(Album().Copies[6], 1);
+    EXPECT_EQ(Window->CurrentPage(), TCollectorWindow::ListsPage);
+    EXPECT_TRUE(Window->RedoAction().text().startsWith(QStringLiteral("&Wiederholen: Tüte: 7, 8, 9")));
+    EXPECT_EQ(Window->PacketBar().AlbumCombo->count(), 2);
+    // And the companion sees the same album.
+    EXPECT_TRUE(RunCompanion({QStringLiteral("list")}).contains("WM: 980 Bilder, 973 fehlen"));
+}
+
+TEST_F(TCollectionWindowTest, ADatabaseThatCannotBeOpenedIsExplainedAndThePlanningStillWorks)
+{
+    const QString broken = Folder.filePath(QStringLiteral("kaputt.db"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(8192, 'x'));
+    file.close();
+    QString shown;
+    WhenModalOpens([&](QWidget& widget) {
+        auto* box = qobject_cast<QMessageBox*>(&widget);
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text().contains(QStringLiteral("Ohne Sammlung")))
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    EXPECT_FALSE(Window->OpenDatabase(broken));
+    EXPECT_TRUE(shown.contains(QStringLiteral("kaputt.db"))) << shown.toStdString();
+    EXPECT_TRUE(Window->Collection().HasStore());  // the one open before stays
+    // The planning page computes as before.
+    Window->ShowPage(TCollectorWindow::PlanningPage);
+    Window->Planning().UpdateNow();
+    EXPECT_TRUE(WaitFor([&] { return Window->Planning().Outcome() != nullptr; }));
+}

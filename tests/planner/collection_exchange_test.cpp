@@ -1,0 +1,147 @@
+// Swaps and lists from the collector's window, against the companion and
+// the core: a friend's pasted lists give the proposal of `album swap`, a
+// swap meet of three the arrangement of the swap-meet core, and the lists
+// page the texts of `album missing` and `album doubles`.
+#include "tests/planner/collection_window_fixture.h"
+#include "tests/planner/planner_test_support.h"
+
+#include "core/store/album_state.h"
+#include "planner/collection/collection_model.h"
+#include "planner/collection/friend_swap_page.h"
+#include "planner/collection/lists_page.h"
+#include "planner/collection/meet_page.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+namespace {
+
+std::vector<std::string> Codes(const QJsonValue& list)
+{
+    std::vector<std::string> codes;
+    for (const QJsonValue& code : list.toArray())
+        codes.push_back(code.toString().toStdString());
+    return codes;
+}
+
+std::vector<std::string> Codes(const TAlbumLayout& layout, const std::vector<std::int32_t>& pictures)
+{
+    std::vector<std::string> codes;
+    for (const std::int32_t picture : pictures)
+        codes.push_back(layout.Code(picture));
+    return codes;
+}
+
+} // namespace
+
+TEST_F(TCollectionWindowTest, AFriendsPastedListsGiveTheCompanionsProposalAndTheSwapIsApplied)
+{
+    MakeAlbum(QStringLiteral("WM"), QStringLiteral("00, FWC 1-10, MEX 1-10"), PacketsOf(5));
+    TypePacket(QStringLiteral("00 FWC1 FWC2 FWC3 FWC4"));
+    TypePacket(QStringLiteral("FWC1 FWC2 FWC2 MEX1 MEX2"));
+    TypePacket(QStringLiteral("FWC3 MEX2 MEX3 MEX4 MEX5"));
+    const QString friends = QStringLiteral("Hallo! Meine Listen:\nFehlen: 00, FWC 1-3, MEX 4\n"
+                                           "Doppelte: FWC 7 (2x), FWC 9, MEX 8, MEX 10\n");
+    QFile file(Folder.filePath(QStringLiteral("freund.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(friends.toUtf8());
+    file.close();
+
+    Window->ShowPage(TCollectorWindow::SwapPage);
+    TFriendSwapPage& page = Window->Swap();
+    page.FriendText->setFocus();
+    // Typed as a user pastes, character by character.
+    for (const QChar ch : friends) {
+        if (ch == QLatin1Char('\n')) {
+            QTest::keyClick(page.FriendText, Qt::Key_Return);
+        } else {
+            QTest::sendKeyEvent(QTest::Press, page.FriendText, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, page.FriendText, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+    }
+    ASSERT_TRUE(page.Proposal().has_value());
+
+    const QJsonObject expected = QJsonDocument::fromJson(
+        RunCompanion({QStringLiteral("swap"), QStringLiteral("WM"), QStringLiteral("--friend"), file.fileName(),
+                      QStringLiteral("--format"), QStringLiteral("json")})).object();
+    const TAlbumLayout layout = Album().Layout;
+    EXPECT_EQ(Codes(layout, page.Proposal()->CanGet), Codes(expected[QStringLiteral("CanGet")]));
+    EXPECT_EQ(Codes(layout, page.Proposal()->CanGive), Codes(expected[QStringLiteral("CanGive")]));
+    EXPECT_EQ(Codes(layout, page.Proposal()->Get), Codes(expected[QStringLiteral("Get")]));
+    EXPECT_EQ(Codes(layout, page.Proposal()->Give), Codes(expected[QStringLiteral("Give")]));
+    EXPECT_FALSE(page.Proposal()->Get.empty());
+    EXPECT_TRUE(page.ReplyText->toPlainText().contains(QStringLiteral("FWC")));
+
+    const auto get = page.Proposal()->Get;
+    const auto give = page.Proposal()->Give;
+    const TAlbum before = Album();
+    ASSERT_TRUE(page.Apply());
+    for (const std::int32_t picture : get)
+        EXPECT_EQ(Album().Copies[static_cast<std::size_t>(picture)], before.Copies[static_cast<std::size_t>(picture)] + 1);
+    for (const std::int32_t picture : give)
+        EXPECT_EQ(Album().Copies[static_cast<std::size_t>(picture)], before.Copies[static_cast<std::size_t>(picture)] - 1);
+    EXPECT_TRUE(Window->UndoAction().text().contains(QStringLiteral("Tausch")));
+}
+
+TEST_F(TCollectionWindowTest, ASwapMeetOfThreeGivesTheCoresArrangementAndIsApplied)
+{
+    const TAlbumSettings settings = PacketsOf(3);
+    MakeAlbum(QStringLiteral("Ben"), QStringLiteral("1-12"), settings);
+    TypePacket(QStringLiteral("2 2 5"));
+    TypePacket(QStringLiteral("6 7 8"));
+    MakeAlbum(QStringLiteral("Anna"), QStringLiteral("1-12"), settings);
+    TypePacket(QStringLiteral("1 1 3"));
+    TypePacket(QStringLiteral("4 9 10"));
+    Window->ShowPage(TCollectorWindow::MeetPage);
+    TMeetPage& page = Window->Meet();
+    ASSERT_TRUE(page.AddAlbum(QStringLiteral("Ben")));
+    ASSERT_TRUE(page.AddPasted(QStringLiteral("Cem"), QStringLiteral("Fehlen: 1, 2\nDoppelte: 11, 12, 3 (2x)")));
+    EXPECT_FALSE(page.AddAlbum(QStringLiteral("Anna")));  // already there
+    EXPECT_EQ(page.ParticipantsTable->rowCount(), 3);
+
+    for (const int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        page.ModeCombo->setCurrentIndex(mode);
+        page.Compute();
+        ASSERT_TRUE(WaitFor([&] { return page.Result().has_value() && !page.Busy(); }));
+        const TSwapMeetResult expected = ArrangeSwapMeet(*page.Input());
+        EXPECT_EQ(page.Input()->Participants.size(), 3u);
+        EXPECT_EQ(page.Result()->Moved, expected.Moved);
+        EXPECT_EQ(page.Result()->Rings, expected.Rings);
+        for (std::size_t i = 0; i < expected.Participants.size(); ++i)
+            EXPECT_EQ(page.Result()->Participants[i].Receives, expected.Participants[i].Receives);
+        EXPECT_GT(expected.Moved, 0);
+        EXPECT_TRUE(page.ResultText->toPlainText().contains(QStringLiteral("Cem:")));
+    }
+    // Fair mode: Anna gives Cem a 1, Cem gives Ben a 12 ..., applied to the
+    // albums of the database.
+    const TSwapMeetResult result = *page.Result();
+    const std::int32_t annaGets = static_cast<std::int32_t>(result.Participants[0].Receives.size());
+    const std::int32_t missingBefore = static_cast<std::int32_t>(MissingPictures(Album()).size());
+    ASSERT_TRUE(page.Apply());
+    EXPECT_EQ(static_cast<std::int32_t>(MissingPictures(Album()).size()), missingBefore - annaGets);
+    const TAlbum ben = Window->Collection().Store().Load("Ben");
+    EXPECT_EQ(static_cast<std::int32_t>(MissingPictures(ben).size()),
+              result.Participants[1].MissingAfter);
+}
+
+TEST_F(TCollectionWindowTest, TheListsPageShowsTheCompanionsTextsAndCopiesThem)
+{
+    MakeAlbum(QStringLiteral("WM"), QStringLiteral("00, FWC 1-10, MEX 1-10"), PacketsOf(5));
+    TypePacket(QStringLiteral("00 FWC1 FWC2 FWC3 FWC4"));
+    TypePacket(QStringLiteral("FWC1 FWC2 FWC2 MEX1 MEX2"));
+    Window->ShowPage(TCollectorWindow::ListsPage);
+    TListsPage& page = Window->Lists();
+    EXPECT_EQ(page.MissingText->toPlainText().toUtf8(), RunCompanion({QStringLiteral("missing"), QStringLiteral("WM")}));
+    EXPECT_EQ(page.DoublesText->toPlainText().toUtf8(), RunCompanion({QStringLiteral("doubles"), QStringLiteral("WM")}));
+    // A step while the page is shown writes them anew.
+    TypePacket(QStringLiteral("MEX1"));
+    EXPECT_TRUE(page.DoublesText->toPlainText().contains(QStringLiteral("MEX: 1\n")));
+    QTest::mouseClick(page.CopyMissingButton, Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), page.MissingText->toPlainText());
+}
