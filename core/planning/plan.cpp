@@ -139,7 +139,8 @@ double OutcomeCost(const TPlanInput& input, std::int64_t groupPackets, std::int6
 
 bool ExactApplies(const TPlanInput& input)
 {
-    return input.Friends == 1 && input.StartCopies.empty()
+    return (input.Friends == 1 || (input.Friends == 2 && PairExactFits(input)))
+           && input.StartCopies.empty()
            && std::all_of(input.RareClasses.begin(), input.RareClasses.end(),
                           [](const TRareClass& rare) { return rare.Factor == 1; });
 }
@@ -328,8 +329,9 @@ TPlanResult ComputePlan(const TPlanInput& input, const TPlanControl& control)
     if (!errors.empty())
         throw EPlanInputError(errors.front().Field, errors.front().Message);
     TPlanResult result = WithMemoryErrors([&] {
-        TEngineOutput engine = ExactApplies(input) ? ExactPlan(input, control)
-                                                   : SimulatePlan(input, control);
+        TEngineOutput engine = !ExactApplies(input)  ? SimulatePlan(input, control)
+                               : input.Friends == 1 ? ExactPlan(input, control)
+                                                    : PairExactPlan(input, control);
         return FinishPlan(input, std::move(engine));
     });
     if (control.Progress)

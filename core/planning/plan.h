@@ -25,9 +25,11 @@
 //   ordered + OrderFee * (an order was needed); per collector divided by K.
 // - The cheapest stop is the S in 0 .. C with the lowest expected cost.
 //
-// Two engines give one result type. One collector with pictures of equal
-// odds has an exact law (the Markov chain over the number missing): every
-// standard error is 0. Otherwise a Monte Carlo simulation runs `Runs` runs
+// Two engines give one result type. Pictures of equal odds have an exact
+// law for one collector (the Markov chain over the number missing) and for
+// two friends (the chain over the pictures with no copy and with one copy,
+// while that chain is small enough, see plan_engines.h): every standard
+// error is 0. Otherwise a Monte Carlo simulation runs `Runs` runs
 // with its own generator seeded by `Seed`: every run has a generator of its
 // own and the runs are tallied in fixed chunks merged in order, so the
 // result is identical for a given seed whatever the number of threads. Every stop point is

@@ -47,11 +47,21 @@ std::int32_t ChooseStop(const TPlanInput& input, const std::vector<TPlanStopPoin
 std::int32_t CheapestStop(const std::vector<TPlanStopPoint>& stopPoints);
 // The cost of the group for one outcome, per collector.
 double OutcomeCost(const TPlanInput& input, std::int64_t groupPackets, std::int64_t missingCopies);
-// Whether the exact law applies: one collector, pictures of equal odds.
+// Whether the exact law applies: pictures of equal odds, no StartCopies,
+// and one collector, or two whose chain is small enough (PairExactFits).
 bool ExactApplies(const TPlanInput& input);
 
-// The Markov chain over the number missing; needs ExactApplies.
+// The chain of two friends has (N + 1)(N + 2) / 2 states with up to
+// (P + 1)(P + 2) / 2 moves each; beyond this many the simulation is
+// quicker (980 pictures in packets of 10 are 3.2e7).
+inline constexpr double PairExactWorkLimit = 6e7;
+bool PairExactFits(const TPlanInput& input);
+
+// The Markov chain over the number missing; needs ExactApplies and one collector.
 TEngineOutput ExactPlan(const TPlanInput& input, const TPlanControl& control);
+// The chain of two friends over (no copy, one copy); needs ExactApplies
+// and two collectors.
+TEngineOutput PairExactPlan(const TPlanInput& input, const TPlanControl& control);
 // The Monte Carlo simulation; applies to every input.
 TEngineOutput SimulatePlan(const TPlanInput& input, const TPlanControl& control);
 

@@ -14,6 +14,7 @@
 // after that pass; its law then comes from a second pass over the same
 // runs, each followed only until it reaches that stop.
 #include "core/planning/plan_engines.h"
+#include "core/planning/picture_odds.h"
 #include "core/planning/plan_random.h"
 
 #include "core/exact/exact_law.h"
@@ -155,14 +156,21 @@ private:
 };
 
 // One worker's arrays; every run starts them afresh.
+//
+// A packet is filled slot by slot from the pictures' fixed odds, and a
+// picture already in the packet (its stamp is the packet's) is drawn
+// again: the packet's law is that of drawing without replacement with
+// odds proportional to the factors. Where that could take many draws (a
+// packet of more than half the album's weight), the equal-odds album is
+// partially shuffled and unequal odds recompute the weights that are left.
 class TRunner {
 public:
     TRunner(const TPlanInput& input, std::int32_t floor, std::int32_t cap)
-        : Input_(input), Groups_(Groups(input)), Floor_(floor), Cap_(cap),
+        : Input_(input), Odds_(input), Groups_(Groups(input)), Floor_(floor), Cap_(cap),
           Album_(static_cast<std::uint32_t>(input.AlbumSize)),
           Copies_(Album_), Order_(Album_), Owned_(input.Owned > 0 ? Album_ : 0),
-          Drawn_(Groups_.size()), Packets_(static_cast<std::size_t>(cap) + 1),
-          Missing_(static_cast<std::size_t>(cap) + 1)
+          Stamp_(static_cast<std::size_t>(Album_) + 1, 0), Drawn_(Groups_.size()),
+          Packets_(static_cast<std::size_t>(cap) + 1), Missing_(static_cast<std::size_t>(cap) + 1)
     {
         const auto limit = static_cast<std::uint16_t>(input.Friends);
         for (const std::uint16_t copies : input.StartCopies)
@@ -174,13 +182,36 @@ public:
     void Run(std::uint64_t run)
     {
         TPlanRandom random(Input_.Seed, run);
+        Next_ = End_ = 0;  // a run uses only its own generator's pictures
+        const std::int64_t missing = Begin(random);
+        if (!Odds_.StampedPacketsPay())
+            Follow(random, missing, [&](TPlanRandom& r, std::uint16_t limit, std::int64_t& m) {
+                FillByWeights(r, limit, m);
+            });
+        else
+            Follow(random, missing, [&](TPlanRandom& r, std::uint16_t limit, std::int64_t& m) {
+                FillByStamps(r, limit, m);
+            });
+    }
+
+    std::int64_t Packets(std::int32_t s) const { return Packets_[static_cast<std::size_t>(s)]; }
+    std::int64_t Missing(std::int32_t s) const { return Missing_[static_cast<std::size_t>(s)]; }
+    // Copies missing before the first packet, and those the first packet brought.
+    std::int64_t StartMissing() const { return StartMissing_; }
+    std::int64_t FirstPacketNew() const { return FirstPacketNew_; }
+
+private:
+    // The copies at the start of a run; returns the copies missing.
+    std::int64_t Begin(TPlanRandom& random)
+    {
         const auto friends = static_cast<std::int64_t>(Input_.Friends);
         const bool actualStart = !Start_.empty();
         if (actualStart)
             std::copy(Start_.begin(), Start_.end(), Copies_.begin());
         else
             std::fill(Copies_.begin(), Copies_.end(), std::uint16_t{0});
-        std::iota(Order_.begin(), Order_.end(), std::uint32_t{0});
+        if (!Odds_.StampedPacketsPay())
+            std::iota(Order_.begin(), Order_.end(), std::uint32_t{0});
         const auto owned = static_cast<std::uint32_t>(Input_.Owned);
         if (owned > 0) {
             std::iota(Owned_.begin(), Owned_.end(), std::uint32_t{0});
@@ -201,60 +232,124 @@ public:
                 missing += std::max<std::int64_t>(0, friends - copies);
         }
         StartMissing_ = missing;
-        FirstPacketNew_ = 0;
+        return missing;
+    }
+
+    // Buys packets, filled by `fill`, until at most K * Floor copies are
+    // missing, recording every stop point on the way. The next threshold
+    // to cross stays in a register; the records are written only when a
+    // packet crosses it.
+    // The generator comes by value: a local whose address never escapes
+    // stays in registers, where a reference would be reloaded after every
+    // store of a record.
+    template <typename TFill>
+    void Follow(TPlanRandom random, std::int64_t missing, TFill fill)
+    {
+        const auto friends = static_cast<std::int64_t>(Input_.Friends);
+        const auto limit = static_cast<std::uint16_t>(Input_.Friends);
         std::int64_t packets = 0;
         std::int32_t pending = Cap_;
+        std::int64_t threshold = friends * pending;
         const auto record = [&] {
-            while (pending >= Floor_ && missing <= friends * pending) {
+            while (pending >= Floor_ && missing <= threshold) {
                 Packets_[static_cast<std::size_t>(pending)] = packets;
                 Missing_[static_cast<std::size_t>(pending)] = missing;
                 --pending;
+                threshold -= friends;
             }
         };
         record();
-        const auto limit = static_cast<std::uint16_t>(Input_.Friends);
-        const auto packetSize = static_cast<std::uint32_t>(Input_.PacketSize);
+        FirstPacketNew_ = 0;
+        if (pending < Floor_)
+            return;
+        fill(random, limit, missing);
+        packets = 1;
+        FirstPacketNew_ = StartMissing_ - missing;
+        record();
         while (pending >= Floor_) {
-            if (Groups_.size() == 1) {
-                // Equal odds: a partial shuffle of the album, in integers only.
-                for (std::uint32_t slot = 0; slot < packetSize; ++slot) {
-                    const std::uint32_t last = Album_ - 1 - slot;
-                    const std::uint32_t r = random.Below(last + 1);
-                    const std::uint32_t picture = Order_[r];
-                    Order_[r] = Order_[last];
-                    Order_[last] = picture;
-                    // Without a branch: new and repeated pictures mix unpredictably.
-                    const bool needed = Copies_[picture] < limit;
-                    Copies_[picture] = static_cast<std::uint16_t>(Copies_[picture] + needed);
-                    missing -= needed;
-                }
-            } else {
-                for (std::uint32_t slot = 0; slot < packetSize; ++slot) {
-                    const std::uint32_t picture = Draw(random);
-                    if (Copies_[picture] < limit) {
-                        ++Copies_[picture];
-                        --missing;
-                    }
-                }
-                std::fill(Drawn_.begin(), Drawn_.end(), std::uint32_t{0});
-            }
-            if (packets == 0)
-                FirstPacketNew_ = StartMissing_ - missing;
+            fill(random, limit, missing);
             ++packets;
-            record();
+            if (missing <= threshold) [[unlikely]]
+                record();
         }
     }
 
-    std::int64_t Packets(std::int32_t s) const { return Packets_[static_cast<std::size_t>(s)]; }
-    std::int64_t Missing(std::int32_t s) const { return Missing_[static_cast<std::size_t>(s)]; }
-    // Copies missing before the first packet, and those the first packet brought.
-    std::int64_t StartMissing() const { return StartMissing_; }
-    std::int64_t FirstPacketNew() const { return FirstPacketNew_; }
+    // One packet drawn with fixed odds, drawing again on a repeat. The
+    // pictures come a block at a time, made apart from this loop so that
+    // the generator's work overlaps the updates of the copies. The inner
+    // loop calls nothing and keeps its counters in locals, so that they
+    // stay in registers.
+    void FillByStamps(TPlanRandom& random, std::uint16_t limit, std::int64_t& missing)
+    {
+        if (++Mark_ == 0) {
+            // After 2^32 packets the stamps start over.
+            std::fill(Stamp_.begin(), Stamp_.end(), 0u);
+            Mark_ = 1;
+        }
+        const std::uint32_t mark = Mark_;
+        std::uint16_t* const copies = Copies_.data();
+        std::uint32_t* const stamp = Stamp_.data();
+        const std::uint32_t* const block = Block_.data();
+        // The draw that the column rejected (no picture) always repeats.
+        stamp[Album_] = mark;
+        const std::int32_t packetSize = Input_.PacketSize;
+        std::int32_t filled = 0;
+        std::int32_t needed = 0;
+        std::size_t next = Next_;
+        for (;;) {
+            const std::size_t end = End_;
+            while (filled < packetSize && next < end) {
+                const std::uint32_t picture = block[next++];
+                if (stamp[picture] == mark) [[unlikely]]
+                    continue;
+                stamp[picture] = mark;
+                ++filled;
+                // Without a branch: new and repeated pictures mix unpredictably.
+                const bool need = copies[picture] < limit;
+                copies[picture] = static_cast<std::uint16_t>(copies[picture] + need);
+                needed += need;
+            }
+            if (filled == packetSize)
+                break;
+            End_ = Odds_.Fill(random, Block_.data(), BlockWords);
+            next = 0;
+        }
+        Next_ = next;
+        missing -= needed;
+    }
 
-private:
+    // One packet for a packet of more than half the album's weight.
+    void FillByWeights(TPlanRandom& random, std::uint16_t limit, std::int64_t& missing)
+    {
+        const auto packetSize = static_cast<std::uint32_t>(Input_.PacketSize);
+        if (Groups_.size() == 1) {
+            // Equal odds: a partial shuffle of the album, in integers only.
+            for (std::uint32_t slot = 0; slot < packetSize; ++slot) {
+                const std::uint32_t last = Album_ - 1 - slot;
+                const std::uint32_t r = random.Below(last + 1);
+                const std::uint32_t picture = Order_[r];
+                Order_[r] = Order_[last];
+                Order_[last] = picture;
+                const bool needed = Copies_[picture] < limit;
+                Copies_[picture] = static_cast<std::uint16_t>(Copies_[picture] + needed);
+                missing -= needed;
+            }
+            return;
+        }
+        for (std::uint32_t slot = 0; slot < packetSize; ++slot) {
+            const std::uint32_t picture = DrawByWeights(random);
+            if (Copies_[picture] < limit) {
+                ++Copies_[picture];
+                --missing;
+            }
+        }
+        std::fill(Drawn_.begin(), Drawn_.end(), std::uint32_t{0});
+    }
+
     // A picture not yet in this packet, with odds proportional to its
     // factor: the same law as drawing again whenever a picture repeats.
-    std::uint32_t Draw(TPlanRandom& random)
+    // Order_ holds each group's pictures, those of this packet at its end.
+    std::uint32_t DrawByWeights(TPlanRandom& random)
     {
         std::size_t g = 0;
         {
@@ -284,6 +379,7 @@ private:
     }
 
     const TPlanInput& Input_;
+    TPictureOdds Odds_;
     std::vector<TGroup> Groups_;
     std::int32_t Floor_;
     std::int32_t Cap_;
@@ -292,6 +388,14 @@ private:
     std::vector<std::uint16_t> Copies_;
     std::vector<std::uint32_t> Order_;
     std::vector<std::uint32_t> Owned_;
+    // The packet that last took each picture; Mark_ is the current one.
+    // One more for the rejected draw.
+    std::vector<std::uint32_t> Stamp_;
+    std::uint32_t Mark_ = 0;
+    // Pictures drawn ahead, Next_ .. End_ still to use.
+    static constexpr std::size_t BlockWords = 64;
+    std::vector<std::uint32_t> Block_ = std::vector<std::uint32_t>(2 * BlockWords);
+    std::size_t Next_ = 0, End_ = 0;
     std::vector<std::uint32_t> Drawn_;
     std::vector<std::int64_t> Packets_;
     std::vector<std::int64_t> Missing_;
@@ -311,13 +415,17 @@ int ThreadCount(const TPlanControl& control, std::int64_t chunks)
 // `wanted` (the result is the same for any number); EOutOfMemory when not
 // even one fits. Each worker has a runner's arrays and the tallies of a
 // chunk in work and of one waiting to be merged; the calling thread also
-// holds the merged tallies and the stop points of the result.
+// holds the merged tallies and the stop points of the result. A runner
+// has per picture its copies, its place in the album's order, its packet
+// stamp, with owned pictures their order, and with rare pictures the
+// alias table (and, while it is built, three doubles).
 int ThreadsWithinBudget(const TPlanInput& input, std::size_t points, int wanted)
 {
     const double album = input.AlbumSize;
     const double pointBytes = static_cast<double>(points);
     const double perWorker =
-        album * (sizeof(std::uint16_t) + sizeof(std::uint32_t) * (input.Owned > 0 ? 2 : 1))
+        album * (sizeof(std::uint16_t) + sizeof(std::uint32_t) * (input.Owned > 0 ? 3 : 2)
+                 + (input.RareClasses.empty() ? 0 : 2 * sizeof(std::uint32_t) + 3 * sizeof(double)))
         + static_cast<double>(input.StartCopies.size()) * sizeof(std::uint16_t)
         + pointBytes * (2 * sizeof(std::int64_t) + 6 * sizeof(double) + 2 * sizeof(TMoments) * 3);
     const double shared = pointBytes * (sizeof(TMoments) * 3 + 2 * sizeof(TPlanStopPoint));

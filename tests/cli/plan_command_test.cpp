@@ -107,7 +107,7 @@ TEST(PlanCommand, CheapestStopOnlyWhenOrderingIsPricedOrAskedFor)
 
 TEST(PlanCommand, SimulationJsonCarriesRunsSeedAndErrors)
 {
-    const Args args = {"--album", "20", "--packet", "3", "--friends", "2", "--runs", "500",
+    const Args args = {"--album", "20", "--packet", "3", "--friends", "3", "--runs", "500",
                        "--seed", "99", "--packet-price", "1"};
     const nlohmann::ordered_json json = Json(args);
     EXPECT_EQ(json["Method"], "simulation");
@@ -295,7 +295,7 @@ TEST(PlanCommand, UsageErrorsQuoteAShortOneLineExcerpt)
 
 TEST(PlanCommand, OneRunCannotEstimateItsSpread)
 {
-    const TOutcome text = Plan({"--friends", "2", "--album", "20", "--runs", "1", "--seed", "3"});
+    const TOutcome text = Plan({"--friends", "3", "--album", "20", "--runs", "1", "--seed", "3"});
     EXPECT_EQ(text.Status, ExitSuccess) << text.Err;
     EXPECT_EQ(text.Out.find("±"), std::string::npos) << text.Out;
     EXPECT_NE(text.Out.find("aus einem Durchlauf lässt sich die Streuung nicht schätzen"),
@@ -303,7 +303,7 @@ TEST(PlanCommand, OneRunCannotEstimateItsSpread)
         << text.Out;
 
     const nlohmann::ordered_json json =
-        Json({"--friends", "2", "--album", "20", "--runs", "1", "--seed", "3"});
+        Json({"--friends", "3", "--album", "20", "--runs", "1", "--seed", "3"});
     EXPECT_TRUE(json["Packets"]["StandardError"].is_null());
     EXPECT_TRUE(json["Packets"]["StandardDeviation"].is_null());
     EXPECT_GT(json["Packets"]["Mean"].get<double>(), 0);

@@ -64,12 +64,12 @@ TEST_F(Planner, ANewerInputSupersedesARunningSimulation)
     ASSERT_TRUE(WaitForProgress(*Window));
 
     // A short simulation replaces it; only its answer is shown.
-    Type(*Window->FriendsField, "2");
+    Type(*Window->FriendsField, "3");
     Type(*Window->RunsField, "400");
     ASSERT_TRUE(WaitForAnswer());
     EXPECT_EQ(Answers, 1);
     ASSERT_NE(Window->Outcome(), nullptr) << Window->ResultPlainText().toStdString();
-    EXPECT_EQ(Window->Outcome()->Input.Friends, 2);
+    EXPECT_EQ(Window->Outcome()->Input.Friends, 3);
     EXPECT_EQ(Window->Outcome()->Result.Runs, 400);
     EXPECT_FALSE(Window->Progress->isVisible());
     // The superseded computation has stopped, not merely been ignored.

@@ -154,7 +154,11 @@ TEST(PlanSimulation, FriendsPoolingSinglePictures)
             EXPECT_NEAR(expected, 2.75, 1e-9);  // worked by hand: 2 * 11/4 / 2
         }
         const TPlanResult result = ComputePlan(input);
-        ExpectWithinErrors(result.Packets, expected);
+        // Two friends have the exact chain.
+        if (result.Method == TPlanMethod::Exact)
+            EXPECT_NEAR(result.Packets.Mean, expected, 1e-9);
+        else
+            ExpectWithinErrors(result.Packets, expected);
         EXPECT_EQ(result.StopPoints.back().StopAtMissing, c.Album);
     }
 }
@@ -208,7 +212,7 @@ TEST(PlanSimulation, IdenticalForAnyNumberOfThreads)
 TEST(PlanSimulation, ProgressRisesOnTheCallingThreadAndCancelStops)
 {
     TPlanInput input = PlanInput(100, 5);
-    input.Friends = 2;
+    input.Friends = 3;
     input.Runs = 3000;
     std::vector<double> fractions;
     const std::thread::id caller = std::this_thread::get_id();
