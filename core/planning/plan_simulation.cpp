@@ -157,12 +157,13 @@ private:
 
 // One worker's arrays; every run starts them afresh.
 //
-// A packet is filled slot by slot from the pictures' fixed odds, and a
-// picture already in the packet (its stamp is the packet's) is drawn
-// again: the packet's law is that of drawing without replacement with
-// odds proportional to the factors. Where that could take many draws (a
-// packet of more than half the album's weight), the equal-odds album is
-// partially shuffled and unequal odds recompute the weights that are left.
+// Equal odds fill a packet by a partial shuffle of the album. Unequal odds
+// fill it slot by slot from the pictures' fixed odds (an alias table), and
+// a picture already in the packet (its stamp is the packet's) is drawn
+// again: the packet's law is that of drawing without replacement with odds
+// proportional to the factors. Where that could take many draws (a packet
+// of more than half the album's weight), the weights that are left are
+// recomputed for every slot instead.
 class TRunner {
 public:
     TRunner(const TPlanInput& input, std::int32_t floor, std::int32_t cap)
@@ -184,7 +185,7 @@ public:
         TPlanRandom random(Input_.Seed, run);
         Next_ = End_ = 0;  // a run uses only its own generator's pictures
         const std::int64_t missing = Begin(random);
-        if (!Odds_.StampedPacketsPay())
+        if (Shuffles_)
             Follow(random, missing, [&](TPlanRandom& r, std::uint16_t limit, std::int64_t& m) {
                 FillByWeights(r, limit, m);
             });
@@ -210,7 +211,7 @@ private:
             std::copy(Start_.begin(), Start_.end(), Copies_.begin());
         else
             std::fill(Copies_.begin(), Copies_.end(), std::uint16_t{0});
-        if (!Odds_.StampedPacketsPay())
+        if (Shuffles_)
             std::iota(Order_.begin(), Order_.end(), std::uint32_t{0});
         const auto owned = static_cast<std::uint32_t>(Input_.Owned);
         if (owned > 0) {
@@ -318,7 +319,7 @@ private:
         missing -= needed;
     }
 
-    // One packet for a packet of more than half the album's weight.
+    // One packet by a partial shuffle (equal odds) or by the weights left.
     void FillByWeights(TPlanRandom& random, std::uint16_t limit, std::int64_t& missing)
     {
         const auto packetSize = static_cast<std::uint32_t>(Input_.PacketSize);
@@ -380,6 +381,9 @@ private:
 
     const TPlanInput& Input_;
     TPictureOdds Odds_;
+    // Equal odds shuffle the album partially, which measures faster than
+    // the stamps; so do the packets for which the stamps would not pay.
+    bool Shuffles_ = Odds_.Equal() || !Odds_.StampedPacketsPay();
     std::vector<TGroup> Groups_;
     std::int32_t Floor_;
     std::int32_t Cap_;
