@@ -47,22 +47,6 @@ std::string SectionName(const TAlbumLayout& layout, const TLayoutSection& sectio
     return first + "-" + last;
 }
 
-std::string Excerpt(const std::string& text)
-{
-    constexpr std::size_t Longest = 40;
-    std::string line = text.substr(0, text.find_first_of("\r\n"));
-    bool cut = line.size() < text.size();
-    if (line.size() > Longest) {
-        std::size_t end = Longest;
-        // Never cut a UTF-8 character in two.
-        while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
-            --end;
-        line.resize(end);
-        cut = true;
-    }
-    return cut ? line + "…" : line;
-}
-
 std::vector<std::int32_t> TypedPictures(const TAlbumLayout& layout, const std::vector<std::string>& codes)
 {
     std::string text;

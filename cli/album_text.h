@@ -6,6 +6,7 @@
 #include "core/collection/layout.h"
 #include "core/collection/picture_text.h"
 #include "core/store/album_state.h"
+#include "core/text/excerpt.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,6 +33,3 @@ std::string SectionName(const TAlbumLayout& layout, const TLayoutSection& sectio
 // empty one.
 std::vector<std::int32_t> TypedPictures(const TAlbumLayout& layout, const std::vector<std::string>& codes);
 
-
-// A short, one-line excerpt of what was typed, for error messages.
-std::string Excerpt(const std::string& text);

@@ -1,7 +1,9 @@
 #include "core/store/album_checks.h"
 
 #include "core/collection/layout.h"
+#include "core/text/excerpt.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -18,6 +20,13 @@ void CheckAlbumName(const std::string& name)
 {
     if (name.find_first_not_of(" \t\r\n") == std::string::npos)
         throw EStoreRefused("Ein Album braucht einen Namen");
+    // A name is shown in lists and messages: one line of reasonable length.
+    constexpr std::size_t LongestName = 100;
+    const bool control = std::any_of(name.begin(), name.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    if (name.size() > LongestName || control)
+        throw EStoreRefused("Der Name „" + Excerpt(name) + "“ ist zu lang oder hat Zeilenumbrüche; höchstens "
+                            + std::to_string(LongestName) + " Zeichen auf einer Zeile");
 }
 
 void CheckSettings(const TAlbumSettings& settings, std::int32_t pictures)

@@ -1,5 +1,7 @@
 #include "core/store/album_rows.h"
 
+#include "core/text/excerpt.h"
+
 #include <map>
 
 namespace {
@@ -79,7 +81,7 @@ TAlbumRow TAlbumRows::Get(const std::string& name)
 {
     if (auto album = FindByName(name))
         return *album;
-    throw EStoreRefused("Es gibt kein Album „" + name + "“");
+    throw EStoreRefused("Es gibt kein Album „" + Excerpt(name) + "“");
 }
 
 std::vector<TAlbumRow> TAlbumRows::All()

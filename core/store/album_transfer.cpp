@@ -1,6 +1,7 @@
 #include "core/store/album_transfer.h"
 
 #include "core/collection/layout.h"
+#include "core/text/excerpt.h"
 
 #include <nlohmann/json.hpp>
 
@@ -147,7 +148,7 @@ TImportOutcome ImportParsed(TAlbumRows& rows, const TJson& json)
     auto album = rows.FindByUid(incoming.Uid);
     if (!album) {
         if (rows.FindByName(incoming.Name))
-            throw EStoreRefused("Ein anderes Album heißt schon „" + incoming.Name +
+            throw EStoreRefused("Ein anderes Album heißt schon „" + Excerpt(incoming.Name) +
                                 "“; bitte eines der beiden umbenennen");
         incoming.Id = rows.Insert(incoming);
         album = incoming;

@@ -105,6 +105,20 @@ TEST_F(AlbumCommandTest, RefusedStepsRecordNothing)
     EXPECT_EQ(Album({"packet", "WM"}).Status, ExitUsage);               // no codes
 }
 
+TEST_F(AlbumCommandTest, MessagesQuoteOnlyAShortLineOfWhatWasTyped)
+{
+    const std::string longName(131000, 'A');
+    for (const Args& args : std::vector<Args>{{"new", longName, "--layout", "1-9", "--packet", "3"},
+                                              {"new", "Zwei\nZeilen", "--layout", "1-9", "--packet", "3"},
+                                              {"packet", longName, "1"}}) {
+        const TOutcome outcome = Album(args);
+        EXPECT_EQ(outcome.Status, ExitFailure);
+        EXPECT_LT(outcome.Err.size(), 300u) << outcome.Err.substr(0, 300);
+        EXPECT_EQ(outcome.Err.find('\n'), outcome.Err.size() - 1) << outcome.Err;
+    }
+    EXPECT_EQ(Json({"list"}).size(), 0u);
+}
+
 TEST_F(AlbumCommandTest, UndoAndRedoHoldAcrossRuns)
 {
     Ok({"new", "WM", "--layout", Layout, "--packet", "3"});
