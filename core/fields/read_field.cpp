@@ -49,7 +49,12 @@ std::optional<std::uint64_t> ReadMagnitude(std::string_view digits, unsigned bas
 
 std::string InvalidIntegerMessage(std::string_view shown)
 {
-    return "\"" + std::string(shown) + "\" is an invalid integer";
+    // Appended piece by piece: GCC 12 warns (-Wrestrict) about the inlined
+    // concatenation of temporaries.
+    std::string message = "\"";
+    message.append(shown);
+    message += "\" is an invalid integer";
+    return message;
 }
 
 std::int32_t ReadField(std::string_view text)
