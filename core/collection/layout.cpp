@@ -24,10 +24,13 @@ std::string NumberText(std::int64_t number, int width)
     return digits;
 }
 
+// The shortest decimal that reads back as the same factor, never in
+// scientific notation, which the layout reader does not take (5.099e-08
+// is written 0.00000005099). The smallest double needs 325 characters.
 std::string FactorText(double factor)
 {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, factor);
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, factor, std::chars_format::fixed);
     return std::string(buffer, result.ptr);
 }
 

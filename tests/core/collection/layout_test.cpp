@@ -103,7 +103,9 @@ TEST(AlbumLayout, FindsRangesAcrossSectionsOfOneLabel)
 TEST(AlbumLayout, TextReadsBackToTheSameSections)
 {
     for (const char* text : {"1-980", "00, FWC 1-29, MEX 1-20, RSA 1-20", "ITA01-ITA18, ESP1-18 x0.5",
-                             "Ü 1, ß 2-3 x100, 0-9", "BONUS 0008-0012 x0.125"}) {
+                             "Ü 1, ß 2-3 x100, 0-9", "BONUS 0008-0012 x0.125",
+                             // A tiny factor is written without an exponent.
+                             "8x0,0000000509900000000000000000000000000000000000000000000000"}) {
         const TAlbumLayout layout = TAlbumLayout::Parse(text);
         const TAlbumLayout again = TAlbumLayout::Parse(layout.Text());
         EXPECT_TRUE(again.SamePictures(layout)) << text;
