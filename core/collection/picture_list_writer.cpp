@@ -1,5 +1,6 @@
 #include "core/collection/picture_list_writer.h"
 
+#include "core/collection/code_line_reader.h"
 #include "core/collection/label_letters.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ std::string CodesText(const TAlbumLayout& layout, const std::vector<TPictureCoun
         }
         text += NumberText(section, pictures[i].Picture);
         if (pictures[i].Count > 1)
-            text += " (" + std::to_string(pictures[i].Count) + "x)";
+            text += " (" + std::to_string(std::min(pictures[i].Count, MaxPictureCount)) + "x)";
         ++i;
     }
     return text;

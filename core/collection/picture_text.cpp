@@ -73,7 +73,9 @@ public:
         for (std::size_t i = 0; i + 1 < Steps_.size(); ++i) {
             count += Steps_[i];
             if (count > 0) {
-                const std::int64_t capped = std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max());
+                // A picture named again adds up, but never past the most
+                // that a list can write and read back.
+                const std::int64_t capped = std::min<std::int64_t>(count, MaxPictureCount);
                 pictures.push_back({static_cast<std::int32_t>(i), static_cast<std::int32_t>(capped)});
             }
         }

@@ -202,3 +202,18 @@ TEST(PictureListWriter, ListsReadBackToTheSameSets)
 }
 
 }  // namespace
+
+// A picture named again adds its copies, but never past the 999 that a
+// count can say: the list written from it reads back the same.
+TEST(PastedLists, RepeatedDoublesAddUpToWhatAListCanSay)
+{
+    const TAlbumLayout layout = TAlbumLayout::Parse("1-10");
+    const TPastedLists lists = ReadPastedLists(layout, "Doppelte:\n3 (600x)\n3 (700x), 4 (2x)\n");
+    ASSERT_EQ(lists.Doubles.size(), 2u);
+    EXPECT_EQ(lists.Doubles[0].Count, 999);
+    const TPastedLists back = ReadPastedLists(layout, WriteDoublesList(layout, lists.Doubles), TListKind::Missing);
+    ASSERT_EQ(back.Doubles.size(), 2u);
+    EXPECT_EQ(back.Doubles[0].Count, 999);
+    EXPECT_EQ(back.Doubles[1].Count, 2);
+    EXPECT_TRUE(back.NotRead.empty());
+}
