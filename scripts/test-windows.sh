@@ -25,6 +25,11 @@ prefix_ready=$(seconds)
 cmake --preset windows-cross
 cmake --build --preset windows-cross
 built=$(seconds)
+# One wine server for all the tests: otherwise it ends whenever no test
+# runs, and a test that starts just then loses its connection ("wine client
+# error: recvmsg: Connection reset by peer") and fails for no fault of its own.
+WINEPREFIX="$(pwd)/build/wine" wineserver -p
+trap 'WINEPREFIX="$(pwd)/build/wine" wineserver -k 2>/dev/null || true' EXIT
 ctest --preset windows-cross
 tested=$(seconds)
 
