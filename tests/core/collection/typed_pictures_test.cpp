@@ -1,4 +1,5 @@
 #include "core/collection/picture_text.h"
+#include "tests/core/collection/not_read_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,6 @@ std::vector<std::string> Codes(const TAlbumLayout& layout, const std::vector<std
     for (const std::int32_t picture : pictures)
         codes.push_back(layout.Code(picture));
     return codes;
-}
-
-std::vector<std::string> NotReadTexts(const std::vector<TNotRead>& notRead)
-{
-    std::vector<std::string> texts;
-    for (const TNotRead& piece : notRead)
-        texts.push_back(std::to_string(piece.Line) + ":" + piece.Text);
-    return texts;
 }
 
 struct TTypedCase {
