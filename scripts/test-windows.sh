@@ -28,7 +28,16 @@ built=$(seconds)
 # One wine server for all the tests: otherwise it ends whenever no test
 # runs, and a test that starts just then loses its connection ("wine client
 # error: recvmsg: Connection reset by peer") and fails for no fault of its own.
-WINEPREFIX="$(pwd)/build/wine" wineserver -p
+# Wine's own services (services.exe, winedevice.exe, ...) start with the
+# first program and live as long as the server; whatever output they inherit
+# stays open. Started here into the log, they never hold a test's output
+# pipe, for which ctest would wait until the test's timeout.
+WINEPREFIX="$(pwd)/build/wine" wineserver -p </dev/null >/dev/null 2>&1
+if ! "$wine_run" wineboot </dev/null >>build/wineboot.log 2>&1; then
+    cat build/wineboot.log >&2
+    echo "test-windows.sh: wine's services did not start (log: build/wineboot.log)" >&2
+    exit 1
+fi
 trap 'WINEPREFIX="$(pwd)/build/wine" wineserver -k 2>/dev/null || true' EXIT
 ctest --preset windows-cross
 tested=$(seconds)
