@@ -1,8 +1,6 @@
 #include "planner/planner_entries.h"
 
-#include "core/errors.h"
-#include "core/fields/read_field.h"
-#include "core/planning/read_decimal.h"
+#include "core/planning/german_number.h"
 #include "core/planning/read_seed.h"
 #include "core/text/excerpt.h"
 
@@ -53,12 +51,10 @@ public:
             Problem(field, "Bitte eine ganze Zahl eingeben", row);
             return std::nullopt;
         }
-        try {
-            return ReadField(text);
-        } catch (const EConvertError&) {
-            Problem(field, Quoted(text) + " ist keine ganze Zahl", row);
-            return std::nullopt;
-        }
+        const TWholeReading reading = ReadGermanWhole(text);
+        if (!reading.Value)
+            Problem(field, WholeProblemMessage(reading, Quoted(text)), row);
+        return reading.Value;
     }
 
     // Empty gives nothing, and so does a text that is not a decimal (after
@@ -68,7 +64,7 @@ public:
     {
         if (Trimmed(text).empty())
             return std::nullopt;
-        const auto value = ReadDecimal(WithoutEuro(text));
+        const auto value = ReadMoneyText(text);
         if (!value)
             Problem(field, Quoted(text) + " ist keine Zahl wie " + example, row);
         return value;
@@ -98,6 +94,11 @@ TEntryField FieldOf(TPlanField field)
 }
 
 } // namespace
+
+std::optional<double> ReadMoneyText(std::string_view text)
+{
+    return ReadGermanNumber(WithoutEuro(text));
+}
 
 TReadEntries ReadEntries(const TEntryTexts& texts)
 {

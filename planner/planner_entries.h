@@ -3,9 +3,10 @@
 // `ReadEntries` never throws for a user's text. Every field that cannot be
 // used yields a `TEntryProblem` naming the field (and the row of the rare
 // pictures' table) with a German explanation; the plan input is usable only
-// when there is none. Reading comes first: whole numbers are read like the
-// window's fields (`ReadField`), money and factors as decimals with a comma
-// or a point (a trailing "€" is allowed), the seed as a decimal number from
+// when there is none. Reading comes first: whole numbers and decimals as a
+// German writes them (`ReadGermanWhole`, `ReadGermanNumber`: "1.000" is a
+// thousand, "0,90" and "0.90" are decimals; a trailing "€" is allowed after
+// money and factors), the seed as a decimal number from
 // 0 to 18446744073709551615. Once every text reads, the planning library's
 // own checks (`ValidatePlanInput`) judge the values, so the window accepts
 // the values that the companion accepts (and blanks around a text, and a
@@ -18,7 +19,9 @@
 
 #include "core/planning/plan.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class TEntryField {
@@ -73,3 +76,8 @@ struct TReadEntries {
 };
 
 TReadEntries ReadEntries(const TEntryTexts& texts);
+
+// One money (or factor) text as `ReadEntries` reads it: blanks around and
+// a trailing "€" allowed; nothing for an empty text or one that does not
+// read.
+std::optional<double> ReadMoneyText(std::string_view text);

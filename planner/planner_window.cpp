@@ -1,5 +1,6 @@
 #include "planner/planner_window.h"
 
+#include "planner/number_fields.h"
 #include "planner/plan_charts.h"
 #include "planner/plan_outcome.h"
 #include "planner/plan_text.h"
@@ -98,6 +99,11 @@ TPlannerWindow::TPlannerWindow(QWidget* parent) : QWidget(parent)
                              RunsField, SeedField}) {
         connect(field, &QLineEdit::textChanged, this, &TPlannerWindow::InputChanged);
     }
+    for (QLineEdit* field : {AlbumField, PacketField, OwnedField, FriendsField, StopField,
+                             CapField, RunsField})
+        ShowReadNumberWhenLeft(*field, TNumberKind::Whole);
+    for (QLineEdit* field : {PacketPriceField, OrderPriceField, OrderFeeField, BudgetField})
+        ShowReadNumberWhenLeft(*field, TNumberKind::Money);
     for (QRadioButton* choice : {OrderNever, OrderAtMissing, OrderCheapest}) {
         connect(choice, &QRadioButton::toggled, this, [this](bool checked) {
             if (checked)

@@ -1,6 +1,6 @@
 #include "planner/collection/album_dialog.h"
 
-#include "core/planning/read_decimal.h"
+#include "core/planning/german_number.h"
 #include "presentation/decimal_text.h"
 
 #include <QPushButton>
@@ -24,7 +24,7 @@ bool ReadMoney(const QLineEdit& field, std::optional<double>& value)
     value.reset();
     if (text.isEmpty())
         return true;
-    value = ReadDecimal(text.toStdString());
+    value = ReadGermanNumber(text.toStdString());
     return value.has_value();
 }
 

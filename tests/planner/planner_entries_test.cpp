@@ -40,7 +40,7 @@ TEST(ReadEntries, ReportsEveryTextThatDoesNotReadAtItsField)
 {
     TEntryTexts texts = Defaults();
     texts.Album = std::string("9 80");
-    texts.Budget = std::string("1.000,00");
+    texts.Budget = std::string("1.000.5");
     texts.Seed = std::string("18446744073709551616");
     texts.Rare = {{"4", "1"}, {"", "x"}};
     texts.Ordering = TOrderMode::StopAt;
