@@ -3,10 +3,10 @@
 #include "cli/command_options.h"
 
 #include "presentation/decimal_text.h"
+#include "presentation/plan_wording.h"
 #include "core/errors.h"
-#include "core/fields/read_field.h"
+#include "core/planning/german_number.h"
 #include "core/planning/plan.h"
-#include "core/planning/read_decimal.h"
 #include "core/planning/read_seed.h"
 #include "core/text/excerpt.h"
 
@@ -23,9 +23,24 @@ using nlohmann::ordered_json;
 
 constexpr const char* Percents[] = {"90", "95", "99"};
 
+std::string Quoted(std::string_view text)
+{
+    return "\"" + Excerpt(text) + "\"";
+}
+
+// A whole number as a German writes it ("1.000"), or any form the window's
+// fields take; a German error otherwise.
+std::int32_t Whole(std::string_view text)
+{
+    const TWholeReading reading = ReadGermanWhole(text);
+    if (!reading.Value)
+        throw EConvertError(WholeProblemMessage(reading, Quoted(text)));
+    return *reading.Value;
+}
+
 double Money(const std::string& text)
 {
-    const std::optional<double> value = ReadDecimal(text);
+    const std::optional<double> value = ReadGermanNumber(text);
     if (!value)
         throw EConvertError("\"" + Excerpt(text) + "\" ist kein Geldbetrag wie 0,90 oder 0.90");
     return *value;
@@ -44,8 +59,8 @@ TRareClass Rare(const std::string& text)
     if (colon == std::string::npos)
         throw EConvertError("\"" + Excerpt(text) + "\" ist keine Angabe seltener Bilder wie 20:0,5 (ANZAHL:FAKTOR)");
     TRareClass rare;
-    rare.Count = ReadFieldOption(std::string_view(text).substr(0, colon));
-    const std::optional<double> factor = ReadDecimal(std::string_view(text).substr(colon + 1));
+    rare.Count = Whole(std::string_view(text).substr(0, colon));
+    const std::optional<double> factor = ReadGermanNumber(std::string_view(text).substr(colon + 1));
     if (!factor)
         throw EConvertError("\"" + Excerpt(std::string_view(text).substr(colon + 1)) + "\" ist kein Faktor wie 0,5 oder 2");
     rare.Factor = *factor;
@@ -55,9 +70,9 @@ TRareClass Rare(const std::string& text)
 TPlanInput Input(const TPlanOptions& options, const std::function<std::uint32_t()>& tick)
 {
     TPlanInput input;
-    input.AlbumSize = ReadFieldOption(options.Album);
-    input.PacketSize = ReadFieldOption(options.Packet);
-    input.Owned = ReadFieldOption(options.Owned);
+    input.AlbumSize = Whole(options.Album);
+    input.PacketSize = Whole(options.Packet);
+    input.Owned = Whole(options.Owned);
     for (const std::string& text : options.Rare)
         input.RareClasses.push_back(Rare(text));
     input.PacketPrice = Money(options.PacketPrice);
@@ -68,11 +83,10 @@ TPlanInput Input(const TPlanOptions& options, const std::function<std::uint32_t(
     return input;
 }
 
-// Whole packet counts without decimals; shares of the group's with two.
-std::string Packets(double value)
+// "1 fehlenden Bild", "12 fehlenden Bildern"
+std::string AtMissing(std::int32_t count)
 {
-    const bool whole = value == std::floor(value);
-    return DecimalText(value, whole ? 0 : 2) + " Tüten";
+    return count == 1 ? "1 fehlenden Bild" : std::to_string(count) + " fehlenden Bildern";
 }
 
 std::string Euros(double value)
@@ -88,12 +102,14 @@ bool HasSpread(const TPlanResult& result)
 }
 
 // " (± 1,23)" for a simulated mean; nothing for an exact one, nor for one
-// run, which cannot tell how far its mean may be off.
+// run, which cannot tell how far its mean may be off, nor for a mean that
+// every run gave alike (its interval rounds to nothing).
 std::string Plus(const TPlanResult& result, const TPlanMean& mean, const std::string& unit = "")
 {
-    if (!HasSpread(result))
+    const std::string interval = DecimalText(mean.Interval95(), 2);
+    if (!HasSpread(result) || interval.find_first_not_of("0,") == std::string::npos)
         return "";
-    return " (± " + DecimalText(mean.Interval95(), 2) + unit + ")";
+    return " (± " + interval + unit + ")";
 }
 
 std::string Text(const TPlanInput& input, const TPlanResult& result)
@@ -109,26 +125,26 @@ std::string Text(const TPlanInput& input, const TPlanResult& result)
                                      : "; aus einem Durchlauf lässt sich die Streuung nicht schätzen\n");
     }
     if (input.Friends > 1)
-        text += std::to_string(input.Friends) + " Sammler tauschen; alle Zahlen je Sammler\n";
+        text += std::to_string(input.Friends)
+                + " Sammler tauschen; alle Zahlen je Sammler, außer der nächsten Tüte der Gruppe\n";
 
     const std::string goal = result.StopAtMissing == 0
                                  ? "bis das Album voll ist"
-                                 : "bis höchstens " + std::to_string(result.StopAtMissing)
-                                       + " Bilder fehlen";
+                                 : "bis höchstens " + PictureCount(result.StopAtMissing)
+                                       + (result.StopAtMissing == 1 ? " fehlt" : " fehlen");
     text += "Im Mittel " + DecimalText(result.Packets.Mean, 2) + " Tüten" + Plus(result, result.Packets)
             + ", " + goal + '\n';
     if (result.Method == TPlanMethod::Exact || HasSpread(result))
         text += "Standardabweichung: " + DecimalText(result.PacketsStandardDeviation, 2) + " Tüten\n";
     else
         text += "Standardabweichung: nicht schätzbar aus einem Durchlauf\n";
-    text += "Median: " + Packets(result.PacketsMedian) + '\n';
+    text += "Median: " + PacketCount(result.PacketsMedian) + '\n';
     for (std::size_t i = 0; i < result.PacketsQuantiles.size(); ++i) {
-        text += std::string("Mit ") + Percents[i] + " % Wahrscheinlichkeit reichen "
-                + Packets(result.PacketsQuantiles[i].Value) + '\n';
+        text += std::string("Mit ") + Percents[i] + " % Wahrscheinlichkeit "
+                + PacketsSuffice(result.PacketsQuantiles[i].Value) + '\n';
     }
     if (result.StopAtMissing > 0) {
-        text += "Halt bei " + std::to_string(result.StopAtMissing)
-                + " fehlenden Bildern; im Mittel nachbestellt: "
+        text += "Halt bei " + AtMissing(result.StopAtMissing) + "; im Mittel nachbestellt: "
                 + DecimalText(result.Ordered.Mean, 2) + " Bilder" + Plus(result, result.Ordered) + '\n';
     }
     if (result.HasCost) {
@@ -141,20 +157,19 @@ std::string Text(const TPlanInput& input, const TPlanResult& result)
         text += "Nur Tüten kaufen kostet im Mittel " + Euros(result.CostWithoutOrdering.Mean)
                 + Plus(result, result.CostWithoutOrdering, " €") + '\n';
         if (result.HasCheapestStop) {
-            text += "Günstigster Halt: bei " + std::to_string(result.CheapestStopAtMissing)
-                    + " fehlenden Bildern (höchstens " + std::to_string(result.OrderCap)
+            text += "Günstigster Halt: bei " + AtMissing(result.CheapestStopAtMissing)
+                    + " (höchstens " + std::to_string(result.OrderCap)
                     + " nachbestellbar), spart im Mittel " + Euros(result.CheapestSaving)
                     + " gegenüber nur Tüten\n";
         }
         if (result.BudgetProbability) {
             text += "Das Budget von " + Euros(*input.Budget) + " reicht mit "
-                    + PercentText(*result.BudgetProbability, 1 - *result.BudgetProbability)
+                    + ChanceText(*result.BudgetProbability)
                     + " Wahrscheinlichkeit\n";
         }
     }
     text += "Doppelte am Ende: im Mittel " + DecimalText(result.DuplicatesMean, 2) + " Bilder\n";
-    text += "Die nächste Tüte bringt im Mittel " + DecimalText(result.NextPacketNewMean, 2)
-            + (input.Friends > 1 ? " noch gebrauchte Bilder\n" : " neue Bilder\n");
+    text += NextPacketSentence(input.Friends, result.NextPacketNewMean) + '\n';
     return text;
 }
 
@@ -268,16 +283,16 @@ void AddPlanRunOptions(CLI::App& command, TPlanOptions& options)
 void ReadPlanRunOptions(const TPlanOptions& options, TPlanInput& input,
                         const std::function<std::uint32_t()>& tick)
 {
-    input.Friends = ReadFieldOption(options.Friends);
+    input.Friends = Whole(options.Friends);
     if (options.OrderLast) {
         input.OrderMode = TOrderMode::StopAt;
-        input.StopAtMissing = ReadFieldOption(*options.OrderLast);
+        input.StopAtMissing = Whole(*options.OrderLast);
     } else if (options.OrderCheapest) {
         input.OrderMode = TOrderMode::Cheapest;
     }
     if (options.OrderCap)
-        input.OrderCap = ReadFieldOption(*options.OrderCap);
-    input.Runs = ReadFieldOption(options.Runs);
+        input.OrderCap = Whole(*options.OrderCap);
+    input.Runs = Whole(options.Runs);
     input.Seed = options.Seed ? ReadSeed(*options.Seed).value_or(0) : tick();
 }
 
@@ -287,7 +302,8 @@ CLI::App* AddPlanCommand(CLI::App& app, TPlanOptions& options)
         "plan",
         "The collector's questions, per collector: packets and money, the cheapest point to "
         "stop buying, friends who swap, rare pictures. Exact for one collector with pictures "
-        "of equal odds, a seeded simulation otherwise. Money with a point or a comma.");
+        "of equal odds, a seeded simulation otherwise. Numbers as a German writes them: "
+        "a decimal comma, thousands points (1.000 is a thousand), 0.90 also.");
     const auto optionalText = [command](const std::string& name, std::optional<std::string>& text,
                                         const std::string& help, const std::string& typeName) {
         return command->add_option(name, text, help)->type_name(typeName);

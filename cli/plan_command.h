@@ -2,8 +2,10 @@
 // stop buying, friends who swap, rare pictures) answered by the planning
 // library (see core/planning/plan.h), per collector.
 //
-// Whole numbers are read like the window's fields (same forms, same
-// errors); money and factors are decimals with a point or a comma.
+// Numbers are read as a German writes them (core/planning/german_number.h):
+// whole numbers with or without thousands points ("1.000") or in any form
+// the window's fields take, money and factors with a decimal comma or a
+// decimal point ("0,90", "0.90", "1.000,50"); the errors are German.
 #pragma once
 
 #include "cli/output_format.h"
@@ -50,7 +52,7 @@ void AddPlanRunOptions(CLI::App& command, TPlanOptions& options);
 void ReadPlanRunOptions(const TPlanOptions& options, TPlanInput& input,
                         const std::function<std::uint32_t()>& tick);
 
-// A money amount as typed ("0,90", "0.90"); throws EConvertError for
+// A money amount as typed ("0,90", "0.90", "1.000"); throws EConvertError for
 // anything else.
 std::optional<double> MoneyOption(const std::optional<std::string>& text);
 

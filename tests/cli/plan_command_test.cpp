@@ -85,6 +85,25 @@ TEST(PlanCommand, WithoutPricesNoCostAndWithoutBudgetNoBudget)
 // With a packet price alone, ordering would count as free and every picture
 // would seem best ordered: the cheapest stop is named only once ordering has
 // a price or fee, or was asked for.
+TEST(PlanCommand, ReadsNumbersAsAGermanWritesThem)
+{
+    // "1.000" is a thousand, in money and in whole numbers alike; "1.5" and
+    // "1,50" are one and a half.
+    const nlohmann::ordered_json german = Json({"--album", "1.000", "--packet", "7", "--order-last",
+                                                "1.000", "--packet-price", "1,50", "--order-price",
+                                                "0.20", "--budget", "1.000"});
+    const nlohmann::ordered_json plain = Json({"--album", "1000", "--packet", "7", "--order-last",
+                                               "1000", "--packet-price", "1.5", "--order-price",
+                                               "0,2", "--budget", "1000,00"});
+    EXPECT_EQ(german, plain);
+    EXPECT_EQ(german["StopAtMissing"], 1000);
+    // Ordering the whole album at 0,20 € costs 200 €, well within 1.000 €.
+    EXPECT_NEAR(german["Cost"]["Mean"].get<double>(), 200.0, 1e-9);
+    EXPECT_EQ(german["BudgetProbability"], 1.0);
+    EXPECT_EQ(Json({"--album", "10", "--packet", "2", "--packet-price", "1", "--budget", "1.000"}),
+              Json({"--album", "10", "--packet", "2", "--packet-price", "1", "--budget", "1000"}));
+}
+
 TEST(PlanCommand, CheapestStopOnlyWhenOrderingIsPricedOrAskedFor)
 {
     const Args album = {"--album", "10", "--packet", "2", "--packet-price", "0,5"};
@@ -134,13 +153,13 @@ TEST(PlanCommand, GermanTextWithCommasAndEuros)
     EXPECT_EQ(outcome.Err, "");
     EXPECT_EQ(outcome.Out,
               "Berechnung: exakt\n"
-              "Im Mittel 2,20 Tüten, bis höchstens 1 Bilder fehlen\n"
+              "Im Mittel 2,20 Tüten, bis höchstens 1 Bild fehlt\n"
               "Standardabweichung: 0,49 Tüten\n"
               "Median: 2 Tüten\n"
               "Mit 90 % Wahrscheinlichkeit reichen 3 Tüten\n"
               "Mit 95 % Wahrscheinlichkeit reichen 3 Tüten\n"
               "Mit 99 % Wahrscheinlichkeit reichen 4 Tüten\n"
-              "Halt bei 1 fehlenden Bildern; im Mittel nachbestellt: 0,80 Bilder\n"
+              "Halt bei 1 fehlenden Bild; im Mittel nachbestellt: 0,80 Bilder\n"
               "Kosten im Mittel: 3,80 €\n"
               "Kosten im Median: 4,00 €\n"
               "Mit 90 % Wahrscheinlichkeit reichen 5,00 €\n"
@@ -160,14 +179,46 @@ TEST(PlanCommand, SimulationTextShowsRunsSeedAndPlusMinus)
                                    "300", "--seed", "5", "--packet-price", "0,90"});
     ASSERT_EQ(outcome.Status, ExitSuccess) << outcome.Err;
     EXPECT_EQ(outcome.Out.rfind("Berechnung: Simulation mit 300 Durchläufen, Startwert 5; ± ist der "
-                                "95-%-Bereich des Mittelwerts\n3 Sammler tauschen; alle Zahlen je Sammler\n"
+                                "95-%-Bereich des Mittelwerts\n3 Sammler tauschen; alle Zahlen je Sammler, "
+                                "außer der nächsten Tüte der Gruppe\n"
                                 "Im Mittel ",
                                 0),
               0u)
         << outcome.Out;
     EXPECT_NE(outcome.Out.find(" (± "), std::string::npos);
     EXPECT_NE(outcome.Out.find(" €)\n"), std::string::npos);
-    EXPECT_NE(outcome.Out.find("noch gebrauchte Bilder\n"), std::string::npos);
+    EXPECT_NE(outcome.Out.find("\nDie nächste Tüte der Gruppe bringt im Mittel 3,00 noch gebrauchte "
+                               "Bilder (die noch nicht alle 3 Sammler haben)\n"),
+              std::string::npos)
+        << outcome.Out;
+}
+
+TEST(PlanCommand, TextSaysOneInTheSingularAndTinyChancesAsSuch)
+{
+    struct TCase {
+        Args Arguments;
+        std::string Line;
+    };
+    const TCase cases[] = {
+        {{"--album", "2", "--packet", "2"}, "\nMedian: 1 Tüte\n"},
+        {{"--album", "2", "--packet", "2"}, "\nMit 90 % Wahrscheinlichkeit reicht 1 Tüte\n"},
+        {{"--album", "3", "--packet", "2"}, "\nMit 99 % Wahrscheinlichkeit reichen "},
+        {{"--album", "4", "--packet", "2", "--order-last", "1"}, "\nHalt bei 1 fehlenden Bild; "},
+        // No chance at all, and one a simulation cannot tell from none.
+        {{"--album", "980", "--packet-price", "1", "--budget", "1"},
+         "\nDas Budget von 1,00 € reicht mit unter 0,01 % Wahrscheinlichkeit\n"},
+        {{"--album", "100", "--packet", "5", "--rare", "10:0,5", "--runs", "20", "--seed", "1",
+          "--packet-price", "1", "--budget", "25"},
+         "\nDas Budget von 25,00 € reicht mit unter 0,01 % Wahrscheinlichkeit\n"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Line);
+        const TOutcome outcome = Plan(c.Arguments);
+        ASSERT_EQ(outcome.Status, ExitSuccess) << outcome.Err;
+        EXPECT_NE(outcome.Out.find(c.Line), std::string::npos) << outcome.Out;
+        EXPECT_EQ(outcome.Out.find("0,00 %"), std::string::npos) << outcome.Out;
+        EXPECT_EQ(outcome.Out.find(" 1 Tüten"), std::string::npos) << outcome.Out;
+    }
 }
 
 TEST(PlanCommand, CsvHasOneRowPerFigure)
@@ -214,7 +265,14 @@ TEST(PlanCommand, ErrorsExitOneWithAGermanMessage)
         {{"--rare", "5"}, "\"5\" ist keine Angabe seltener Bilder wie 20:0,5 (ANZAHL:FAKTOR).\n"},
         {{"--rare", "5:x"}, "\"x\" ist kein Faktor wie 0,5 oder 2.\n"},
         {{"--rare", "5:200"}, "Der Faktor muss über 0 und höchstens 100 sein.\n"},
-        {{"--album", "abc"}, "\"abc\" is an invalid integer.\n"},
+        {{"--album", "abc"}, "\"abc\" ist keine ganze Zahl.\n"},
+        {{"--album", "1.5"}, "\"1.5\" ist keine ganze Zahl.\n"},
+        {{"--runs", "1,000"}, "\"1,000\" ist keine ganze Zahl.\n"},
+        {{"--friends", "x"}, "\"x\" ist keine ganze Zahl.\n"},
+        {{"--rare", "y:2"}, "\"y\" ist keine ganze Zahl.\n"},
+        {{"--order-last", "3.000.000.000"},
+         "\"3.000.000.000\" ist als ganze Zahl zu groß (erlaubt: -2.147.483.648 bis 2.147.483.647).\n"},
+        {{"--budget", "1.000.5"}, "\"1.000.5\" ist kein Geldbetrag wie 0,90 oder 0.90.\n"},
         {{"--album", "5", "--packet", "6"},
          "Eine Tüte kann höchstens so viele verschiedene Bilder enthalten wie das Album (5).\n"},
         {{"--order-last", "60", "--order-cap", "50"},
@@ -223,7 +281,8 @@ TEST(PlanCommand, ErrorsExitOneWithAGermanMessage)
         {{"--friends", "2", "--runs", "0"}, "Durchläufe: 1 bis 2147483647.\n"},
         // What was typed is quoted as a short excerpt on one line.
         {{"--album", std::string(131000, '7')},
-         std::string("\"") + std::string(40, '7') + "…\" is an invalid integer.\n"},
+         std::string("\"") + std::string(40, '7')
+             + "…\" ist als ganze Zahl zu groß (erlaubt: -2.147.483.648 bis 2.147.483.647).\n"},
         {{"--packet-price", "1\n2"}, "\"1\\n2\" ist kein Geldbetrag wie 0,90 oder 0.90.\n"},
         {{"--rare", "5:" + std::string(1000, 'x')},
          std::string("\"") + std::string(40, 'x') + "…\" ist kein Faktor wie 0,5 oder 2.\n"},
