@@ -1,25 +1,15 @@
 #include "planner/plan_text.h"
 
-#include <cmath>
-#include <cstdio>
-#include <sstream>
+#include "presentation/plan_wording.h"
 
 namespace {
 
-std::string Packets(double value)
-{
-    // Whole packets read as such; a group's packets shared out do not.
-    return std::nearbyint(value) == value ? DecimalText(value, 0) : DecimalText(value, 2);
-}
+// The mark of the lines a collector wants most: the mean and the 90 % line.
+const std::string Marked = "► ";
 
 std::string Euro(double value)
 {
     return DecimalText(value, 2) + " €";
-}
-
-std::string Percent(double probability)
-{
-    return PercentText(probability, 1 - probability);
 }
 
 std::string WholePercent(double probability)
@@ -27,18 +17,26 @@ std::string WholePercent(double probability)
     return DecimalText(probability * 100, 0) + " %";
 }
 
-// " (± x)" for a simulated mean, nothing for an exact one.
+// " ± x" for a simulated mean; nothing for an exact one, nor where the
+// interval rounds to nothing at the decimals shown.
 std::string Plusminus(const TPlanMean& mean, int decimals)
 {
-    if (mean.StandardError == 0)
+    const std::string interval = DecimalText(mean.Interval95(), decimals);
+    if (mean.StandardError == 0 || interval.find_first_not_of("0,") == std::string::npos)
         return "";
-    return " (± " + DecimalText(mean.Interval95(), decimals) + ")";
+    return " ± " + interval;
 }
 
-// "1 Bild", "12 Bilder"
-std::string Pictures(std::int32_t count)
+// "324,54 Tüten", "324,54 ± 0,95 Tüten"
+std::string MeanPackets(const TPlanMean& mean)
 {
-    return count == 1 ? "1 Bild" : DecimalText(count, 0) + " Bilder";
+    return DecimalText(mean.Mean, 2) + Plusminus(mean, 2) + " Tüten";
+}
+
+// "336,00 €", "336,00 ± 1,20 €"
+std::string MeanEuro(const TPlanMean& mean)
+{
+    return DecimalText(mean.Mean, 2) + Plusminus(mean, 2) + " €";
 }
 
 // "1 fehlenden Bild", "12 fehlenden Bildern"
@@ -47,11 +45,32 @@ std::string AtMissing(std::int32_t count)
     return count == 1 ? "1 fehlenden Bild" : DecimalText(count, 0) + " fehlenden Bildern";
 }
 
-std::string Number(double value)
+// The plan and what it takes on average, per collector and, with friends,
+// for the whole group.
+void PlanLines(const TPlanOutcome& outcome, std::vector<std::string>& lines)
 {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
+    const TPlanResult& result = outcome.Result;
+    const std::int32_t friends = outcome.Input.Friends;
+    const bool ordering = result.StopAtMissing > 0;
+    lines.push_back("Plan: " + PlanSentence(result) +
+                    (outcome.Input.OrderMode == TOrderMode::Cheapest ? " (der günstigste Halt)" : ""));
+
+    std::string mean = Marked + "Im Mittel " + MeanPackets(result.Packets);
+    if (ordering)
+        mean += ", dann etwa " + DecimalText(result.Ordered.Mean, 2) + Plusminus(result.Ordered, 2) +
+                " Bilder nachbestellen";
+    if (result.HasCost)
+        mean += (ordering ? ", zusammen " : ", das sind ") + MeanEuro(result.Cost);
+    lines.push_back(mean);
+    if (friends > 1) {
+        std::string group = "  für alle " + std::to_string(friends) + " zusammen: " +
+                            DecimalText(result.Packets.Mean * friends, 2) + " Tüten";
+        if (ordering)
+            group += ", " + DecimalText(result.Ordered.Mean * friends, 2) + " Bilder nachbestellen";
+        if (result.HasCost)
+            group += ", " + Euro(result.Cost.Mean * friends);
+        lines.push_back(group);
+    }
 }
 
 } // namespace
@@ -66,107 +85,45 @@ std::vector<std::string> ResultLines(const TPlanOutcome& outcome)
         lines.push_back("Exakt berechnet");
     else
         lines.push_back("Simulation: " + DecimalText(static_cast<double>(result.Runs), 0) +
-                        " Durchgänge, Startwert " + std::to_string(result.Seed) +
+                        (result.Runs == 1 ? " Durchgang" : " Durchgänge") + ", Startwert " +
+                        std::to_string(result.Seed) +
                         " (± gibt den Bereich, in dem der wahre Wert mit 95 % liegt)");
     if (input.Friends > 1)
         lines.push_back(std::to_string(input.Friends) +
-                        " Sammler tauschen; alle Zahlen gelten pro Sammler");
+                        " Sammler tauschen; alle Zahlen gelten pro Sammler, außer denen „für alle " +
+                        std::to_string(input.Friends) + " zusammen“ und „der Gruppe“");
     lines.push_back("");
 
-    std::string mean = "Im Mittel " + DecimalText(result.Packets.Mean, 2) + " Tüten" +
-                       Plusminus(result.Packets, 2);
-    if (result.HasCost)
-        mean += ", " + Euro(result.Cost.Mean) + Plusminus(result.Cost, 2);
-    lines.push_back(mean);
+    PlanLines(outcome, lines);
     lines.push_back("Standardabweichung: " + DecimalText(result.PacketsStandardDeviation, 2) +
                     " Tüten");
-    lines.push_back("Median: " + Packets(result.PacketsMedian) + " Tüten" +
+    lines.push_back("Median: " + PacketCount(result.PacketsMedian) +
                     (result.HasCost ? ", " + Euro(result.CostMedian) : ""));
     for (std::size_t i = 0; i < result.PacketsQuantiles.size(); ++i) {
         const TPlanQuantile& quantile = result.PacketsQuantiles[i];
-        std::string line = "Mit " + WholePercent(quantile.Probability) +
-                           " Wahrscheinlichkeit reichen " + Packets(quantile.Value) + " Tüten";
+        std::string line = (i == 0 ? Marked : "") + "Mit " + WholePercent(quantile.Probability) +
+                           " Wahrscheinlichkeit " + PacketsSuffice(quantile.Value);
         if (result.HasCost && i < result.CostQuantiles.size())
             line += " bzw. " + Euro(result.CostQuantiles[i].Value);
         lines.push_back(line);
     }
-    lines.push_back("");
 
-    if (input.OrderMode == TOrderMode::None) {
-        lines.push_back("Ohne Nachbestellen: Tüten kaufen, bis das Album voll ist");
-    } else {
-        lines.push_back("Tüten kaufen, bis höchstens " + Pictures(result.StopAtMissing) +
-                        " fehlen, dann im Mittel " + DecimalText(result.Ordered.Mean, 2) +
-                        " Bilder" + Plusminus(result.Ordered, 2) + " nachbestellen");
-    }
-    if (result.HasCost) {
+    if (result.HasCost && (result.HasCheapestStop || (result.BudgetProbability && input.Budget))) {
+        lines.push_back("");
         if (result.HasCheapestStop) {
             lines.push_back("Günstigster Halt: bei " + AtMissing(result.CheapestStopAtMissing) +
                             " (höchstens " + std::to_string(result.OrderCap) + " bestellbar)");
             lines.push_back("Er spart im Mittel " + Euro(result.CheapestSaving) +
-                            " gegenüber nur Tüten kaufen (" + Euro(result.CostWithoutOrdering.Mean) +
-                            Plusminus(result.CostWithoutOrdering, 2) + ")");
+                            " gegenüber nur Tüten kaufen, was im Mittel " +
+                            MeanEuro(result.CostWithoutOrdering) + " kostet");
         }
         if (result.BudgetProbability && input.Budget)
             lines.push_back("Das Budget von " + Euro(*input.Budget) + " reicht mit " +
-                            Percent(*result.BudgetProbability) + " Wahrscheinlichkeit");
+                            ChanceText(*result.BudgetProbability) + " Wahrscheinlichkeit");
     }
     lines.push_back("");
     lines.push_back("Doppelte am Ende: im Mittel " + DecimalText(result.DuplicatesMean, 1) +
                     " Bilder");
-    lines.push_back("Die nächste Tüte bringt im Mittel " +
-                    DecimalText(result.NextPacketNewMean, 2) + " neue Bilder");
+    lines.push_back(NextPacketSentence(input.Friends, result.NextPacketNewMean));
     return lines;
-}
-
-std::string ResultCsv(const TPlanOutcome& outcome)
-{
-    const TPlanResult& result = outcome.Result;
-    std::ostringstream csv;
-    const auto row = [&csv](const std::string& name, const std::string& value,
-                            const std::string& error = "") {
-        csv << name << ',' << value << ',' << error << "\r\n";
-    };
-    const auto mean = [&row](const std::string& name, const TPlanMean& value) {
-        row(name, Number(value.Mean), Number(value.StandardError));
-    };
-
-    row("Kennzahl", "Wert", "Standardfehler");
-    row("Methode", result.Method == TPlanMethod::Exact ? "exakt" : "Simulation");
-    row("Durchgänge", std::to_string(result.Runs));
-    row("Startwert", std::to_string(result.Seed));
-    row("Sammler", std::to_string(outcome.Input.Friends));
-    row("Halt bei fehlenden Bildern", std::to_string(result.StopAtMissing));
-    mean("Tüten Mittel", result.Packets);
-    row("Tüten Standardabweichung", Number(result.PacketsStandardDeviation));
-    row("Tüten Median", Number(result.PacketsMedian));
-    for (const TPlanQuantile& quantile : result.PacketsQuantiles)
-        row("Tüten " + std::to_string(std::lround(quantile.Probability * 100)) + " %", Number(quantile.Value));
-    mean("Nachbestellte Bilder Mittel", result.Ordered);
-    if (result.HasCost) {
-        mean("Kosten Mittel", result.Cost);
-        row("Kosten Median", Number(result.CostMedian));
-        for (const TPlanQuantile& quantile : result.CostQuantiles)
-            row("Kosten " + std::to_string(std::lround(quantile.Probability * 100)) + " %", Number(quantile.Value));
-        mean("Kosten ohne Nachbestellen Mittel", result.CostWithoutOrdering);
-        if (result.HasCheapestStop) {
-            row("Günstigster Halt bei fehlenden Bildern", std::to_string(result.CheapestStopAtMissing));
-            row("Ersparnis günstigster Halt", Number(result.CheapestSaving));
-        }
-        if (result.BudgetProbability)
-            row("Budget reicht Wahrscheinlichkeit", Number(*result.BudgetProbability));
-    }
-    row("Doppelte Mittel", Number(result.DuplicatesMean));
-    row("Neue Bilder nächste Tüte Mittel", Number(result.NextPacketNewMean));
-
-    csv << "\r\n";
-    csv << "Halt bei fehlenden Bildern,Tüten Mittel,Tüten Standardfehler,"
-           "Nachbestellte Bilder Mittel,Kosten Mittel,Kosten Standardfehler\r\n";
-    for (const TPlanStopPoint& point : result.StopPoints) {
-        csv << point.StopAtMissing << ',' << Number(point.Packets.Mean) << ','
-            << Number(point.Packets.StandardError) << ',' << Number(point.Ordered.Mean) << ','
-            << (result.HasCost ? Number(point.Cost.Mean) : "") << ','
-            << (result.HasCost ? Number(point.Cost.StandardError) : "") << "\r\n";
-    }
-    return csv.str();
 }

@@ -1,11 +1,13 @@
-// The planner's answers as German text lines and as CSV.
+// The planner's answer as German text lines.
 //
-// Text: decimals with a comma and without thousands separators, rounded
-// with halves away from zero; money with " €"; a simulated mean with its
-// 95 % interval ("± …"). Every figure is per
-// collector. CSV: one row per figure ("Kennzahl,Wert,Standardfehler"), then
-// after an empty line one row per stop point, with decimal points and full
-// precision, so that a program reads back exactly the numbers computed.
+// Decimals with a comma and without thousands separators, rounded with
+// halves away from zero; money with " €"; a simulated mean with its 95 %
+// interval ("324,54 ± 0,95 Tüten"), an exact one without. The lines open
+// with the plan itself (where buying stops, what is ordered, what it all
+// costs on average) and mark with "► " the lines a collector wants most:
+// that mean and the 90 % line. Every figure is per collector, except the
+// group's totals ("für alle 4 zusammen") and the next packet of the group.
+// The CSV export is in plan_csv.h.
 #pragma once
 
 #include "planner/plan_outcome.h"
@@ -15,4 +17,3 @@
 #include <vector>
 
 std::vector<std::string> ResultLines(const TPlanOutcome& outcome);
-std::string ResultCsv(const TPlanOutcome& outcome);

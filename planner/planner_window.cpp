@@ -2,6 +2,8 @@
 
 #include "planner/number_fields.h"
 #include "planner/plan_charts.h"
+#include "planner/plan_csv.h"
+#include "planner/plan_inputs.h"
 #include "planner/plan_outcome.h"
 #include "planner/plan_text.h"
 
@@ -341,7 +343,8 @@ QString TPlannerWindow::ResultPlainText() const
 void TPlannerWindow::CopyText()
 {
     if (Outcome_)
-        QGuiApplication::clipboard()->setText(ResultPlainText() + QLatin1Char('\n'));
+        QGuiApplication::clipboard()->setText(QString::fromStdString(InputText(*Outcome_))
+                                              + ResultPlainText() + QLatin1Char('\n'));
 }
 
 bool TPlannerWindow::SaveCsv(const QString& path, QString& error) const

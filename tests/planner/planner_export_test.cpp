@@ -1,6 +1,6 @@
 // The answer leaves the window as text on the clipboard, as a CSV file and
 // as PNG pictures of the charts.
-#include "planner/plan_text.h"
+#include "planner/plan_csv.h"
 #include "tests/planner/planner_test_support.h"
 
 #include <QClipboard>
@@ -8,11 +8,16 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -46,37 +51,101 @@ protected:
     QTemporaryDir Directory;
 };
 
-TEST_F(Export, CopiesTheResultsAsText)
+TEST_F(Export, CopiesTheInputsAndTheResultsAsText)
 {
+    Type(*Window->BudgetField, "1.000");
+    ASSERT_TRUE(WaitForAnswer());
     QGuiApplication::clipboard()->clear();
     QTest::mouseClick(Window->CopyButton, Qt::LeftButton);
     const QString copied = QGuiApplication::clipboard()->text();
-    EXPECT_EQ(copied, Window->ResultPlainText() + "\n");
-    EXPECT_TRUE(copied.contains("Günstigster Halt")) << copied.toStdString();
+    EXPECT_TRUE(copied.startsWith("Eingaben:\n  Bilder im Album: 980\n")) << copied.toStdString();
+    EXPECT_TRUE(copied.contains("\n  Budget je Sammler: 1.000,00 €\n")) << copied.toStdString();
+    EXPECT_FALSE(copied.contains("Durchgänge")) << "an exact answer does not depend on runs";
+    EXPECT_TRUE(copied.endsWith("\n\n" + Window->ResultPlainText() + "\n")) << copied.toStdString();
 }
 
-TEST_F(Export, SavesTheFiguresAsCsv)
+// The rows of a CSV file as a German spreadsheet splits them.
+std::vector<QStringList> CsvRows(const QByteArray& csv)
 {
+    std::vector<QStringList> rows;
+    for (const QString& line : QString::fromUtf8(csv).split("\r\n"))
+        rows.push_back(line.split(';'));
+    return rows;
+}
+
+// The value of the first row named `name`, read with a decimal comma.
+std::optional<double> CsvValue(const std::vector<QStringList>& rows, const QString& name)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    for (const QStringList& row : rows) {
+        if (row.size() >= 2 && row[0] == name) {
+            bool ok = false;
+            const double value = german.toDouble(row[1], &ok);
+            return ok ? std::optional<double>(value) : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+TEST_F(Export, SavesACsvThatAGermanSpreadsheetReads)
+{
+    Type(*Window->BudgetField, "1.000,50");
+    Type(*Window->OrderFeeField, "1,8");
+    ASSERT_TRUE(WaitForAnswer());
     const QString path = Path("plan.csv");
     SaveWith(Window->CsvButton, path);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray csv = file.readAll();
+    QByteArray csv = file.readAll();
     EXPECT_EQ(csv.toStdString(), ResultCsv(*Window->Outcome()));
+    ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF")) << "a byte-order mark for UTF-8";
+    csv.remove(0, 3);
+    EXPECT_EQ(csv.count("\r\n"), csv.count('\n'));
 
-    // The mean reads back exactly; every stop point has its row.
-    const QList<QByteArray> lines = csv.split('\n');
-    ASSERT_GT(lines.size(), 8);
-    EXPECT_EQ(lines[0].trimmed(), "Kennzahl,Wert,Standardfehler");
-    double mean = 0;
-    for (const QByteArray& line : lines) {
-        if (line.startsWith("Tüten Mittel,"))
-            mean = line.split(',')[1].toDouble();
+    const std::vector<QStringList> rows = CsvRows(csv);
+    ASSERT_GT(rows.size(), 20u);
+    EXPECT_EQ(rows[0], QStringList{"Eingaben"});
+    EXPECT_EQ(CsvValue(rows, "Bilder im Album"), 980);
+    EXPECT_EQ(CsvValue(rows, "Budget je Sammler (€)"), 1000.5);
+    EXPECT_EQ(CsvValue(rows, "Versand je Bestellung (€)"), 1.8);
+    EXPECT_EQ(CsvValue(rows, "Preis je nachbestelltes Bild (€)"), 0.2);
+    EXPECT_FALSE(CsvValue(rows, "Durchgänge")) << "no runs for an exact answer";
+    const TPlanResult& result = Window->Outcome()->Result;
+    const auto packets = CsvValue(rows, "Tüten Mittel");
+    ASSERT_TRUE(packets);
+    EXPECT_NEAR(*packets, result.Packets.Mean, 1e-6);
+    EXPECT_NEAR(*CsvValue(rows, "Kosten Mittel (€)"), result.Cost.Mean, 1e-6);
+    EXPECT_NEAR(*CsvValue(rows, "Budget reicht Wahrscheinlichkeit"), *result.BudgetProbability, 1e-6);
+
+    // No binary noise: no more than six decimals, no exponent, no point.
+    for (const QStringList& row : rows) {
+        for (const QString& cell : row.mid(1)) {
+            EXPECT_FALSE(cell.contains('e') && cell.front().isDigit()) << cell.toStdString();
+            EXPECT_FALSE(cell.contains('.')) << cell.toStdString();
+            const qsizetype comma = cell.indexOf(',');
+            if (comma >= 0 && cell.front().isDigit()) {
+                EXPECT_LE(cell.size() - comma - 1, 6) << cell.toStdString();
+            }
+        }
     }
-    EXPECT_EQ(mean, Window->Outcome()->Result.Packets.Mean);
-    const QString text = QString::fromUtf8(csv);
-    EXPECT_EQ(text.count("\r\n"), text.count('\n'));
-    EXPECT_TRUE(text.contains("\r\n50,")) << "the row of the stop at the cap";
+    // An exact answer has no standard errors; every stop point has its row.
+    for (const QStringList& row : rows) {
+        if (row[0] == "Tüten Mittel") {
+            EXPECT_EQ(row.value(2), "");
+        }
+    }
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const QStringList& row) {
+        return row.size() == 6 && row[0] == "50";
+    })) << "the row of the stop at the cap";
+}
+
+TEST(CsvNumber, WritesNoBinaryNoise)
+{
+    EXPECT_EQ(CsvNumber(306.30000000000001), "306,3");
+    EXPECT_EQ(CsvNumber(1.0369897460506765e-15), "0");
+    EXPECT_EQ(CsvNumber(-1.0369897460506765e-15), "0");
+    EXPECT_EQ(CsvNumber(187.0 / 216), "0,865741");
+    EXPECT_EQ(CsvNumber(12500), "12500");
 }
 
 TEST_F(Export, SavesEachChartAsPng)

@@ -159,7 +159,7 @@ TEST_P(TypedInput, ShowsTheLibrarysNumbersForTheSameInputAndSeed)
     // The text shows these numbers, the charts draw them.
     const QString text = Window->ResultPlainText();
     EXPECT_TRUE(text.contains(QString::fromStdString(
-        "Im Mittel " + DecimalText(computed.Packets.Mean, 2) + " Tüten")))
+        "► Im Mittel " + DecimalText(computed.Packets.Mean, 2))))
         << text.toStdString();
     const auto doneSeries = Window->DoneChart->chart()->series();
     ASSERT_FALSE(doneSeries.isEmpty());
