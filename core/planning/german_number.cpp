@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::size_t MaxDecimalLength = 64;
-
 bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
@@ -116,8 +114,6 @@ std::string Grouped(std::string_view digits)
 
 std::optional<double> ReadGermanNumber(std::string_view text)
 {
-    if (text.size() > MaxDecimalLength)
-        return std::nullopt;
     text = Trimmed(text);
     std::string whole;
     std::string fraction;

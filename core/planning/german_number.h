@@ -3,7 +3,7 @@
 //
 // The decimal reader (`ReadGermanNumber`) takes blanks and tabs around,
 // then digits with these marks, and nothing else (no sign, no exponent, no
-// currency sign; at most 64 characters, at least one digit):
+// currency sign; at least one digit; no more than a double can hold):
 // - a comma is the decimal mark ("0,90", ",5", "2,");
 // - a point is a thousands point where the digits are grouped as thousands:
 //   a first group of one to three digits that does not start with 0, then

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -32,8 +33,13 @@ TEST(ReadGermanNumber, CommaDecimalThousandsPointsAndRefusedAmbiguities)
         {"", No}, {" ", No}, {"-1", No}, {"+1", No}, {"1e3", No}, {"1 000", No}, {"0,90 €", No},
         {"1..000", No}, {"1.", 1},
         {"1234567890123456789012345678901234567890123456789012345678901234", 1.2345678901234568e63},
-        {"12345678901234567890123456789012345678901234567890123456789012345", No},
     };
+    // Long numbers read back in their written form; what a double cannot
+    // hold does not read.
+    const std::string longest(64, '2');
+    const std::string written = GermanNumberText(*ReadGermanNumber(longest), 2);
+    EXPECT_EQ(ReadGermanNumber(written), ReadGermanNumber(longest)) << written;
+    EXPECT_FALSE(ReadGermanNumber(std::string(400, '9')));
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text);
         const std::optional<double> value = ReadGermanNumber(c.Text);
