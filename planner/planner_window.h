@@ -17,7 +17,8 @@
 //   never shown. While a computation runs the results shown so far are
 //   greyed and cannot be exported.
 // - The answer fills the results text and the two charts. "Als Text
-//   kopieren" puts the text on the clipboard, "Als CSV speichern …" and
+//   kopieren" puts the inputs and the text on the clipboard, "Als CSV
+//   speichern …" (for a German spreadsheet, see plan_csv.h) and
 //   "Diagramm als PNG speichern …" (the chart of the tab shown) ask for a
 //   file name and write the file; a file that cannot be written is
 //   reported in a message box.
