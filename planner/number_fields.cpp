@@ -4,6 +4,7 @@
 #include "planner/planner_entries.h"
 
 #include <QLineEdit>
+#include <QTimer>
 
 QString ReadNumberShown(const QString& text, TNumberKind kind)
 {
@@ -19,8 +20,13 @@ QString ReadNumberShown(const QString& text, TNumberKind kind)
 void ShowReadNumberWhenLeft(QLineEdit& field, TNumberKind kind)
 {
     QObject::connect(&field, &QLineEdit::editingFinished, &field, [&field, kind] {
-        const QString shown = ReadNumberShown(field.text(), kind);
-        if (!shown.isEmpty() && shown != field.text())
-            field.setText(shown);
+        // Once control is back in the event loop: a window that is being
+        // destroyed takes the focus from its field too, and must not see
+        // that field's text change any more. The field's end drops the call.
+        QTimer::singleShot(0, &field, [&field, kind] {
+            const QString shown = ReadNumberShown(field.text(), kind);
+            if (!shown.isEmpty() && shown != field.text())
+                field.setText(shown);
+        });
     });
 }

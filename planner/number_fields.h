@@ -5,7 +5,9 @@
 // money with thousands points and at least two decimals ("1.000,00"),
 // whole numbers with thousands points ("1.000"). A text that does not read
 // stays as typed, so its red mark and explanation still apply to what the
-// user wrote; a text already in that form is left alone.
+// user wrote; a text already in that form is left alone. The field changes
+// once control is back in the event loop, never while its window is being
+// destroyed.
 #pragma once
 
 #include <QString>

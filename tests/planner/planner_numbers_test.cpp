@@ -18,12 +18,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
     }
 
-    // Moves the focus away from `field`, as a click elsewhere does.
+    // Moves the focus away from `field`, as a click elsewhere does, and
+    // lets the window react.
     void Leave(QLineEdit& field)
     {
         QLineEdit& other = &field == Window->SeedField ? *Window->AlbumField : *Window->SeedField;
         other.setFocus();
         ASSERT_TRUE(WaitFor([&field] { return !field.hasFocus(); }));
+        QTest::qWait(20);
     }
 };
 
@@ -43,6 +45,14 @@ TEST_F(GermanNumbers, AThousandWithAThousandsPointIsReadAndShownAsSuch)
     EXPECT_EQ(Window->AlbumField->text(), "1.000");
     EXPECT_EQ(Window->BudgetField->text(), "1.000,00");
     EXPECT_EQ(Window->OrderPriceField->text(), "0,20");
+}
+
+TEST_F(GermanNumbers, ClosingTheWindowWithAFieldStillToShowItsNumberIsSafe)
+{
+    // The field still has the focus when the window goes; its text must not
+    // change under the window's end.
+    Type(*Window->RunsField, "10000");
+    Window.reset();
 }
 
 TEST_F(GermanNumbers, LeftFieldsShowTheirNumberOnlyWhenTheTextReads)
