@@ -2,6 +2,7 @@
 
 #include "planner/plan_charts.h"
 #include "planner/plan_outcome.h"
+#include "planner/plan_print_buttons.h"
 #include "planner/plan_text.h"
 
 #include <QButtonGroup>
@@ -127,6 +128,7 @@ TPlannerWindow::TPlannerWindow(QWidget* parent) : QWidget(parent)
     connect(CsvButton, &QPushButton::clicked, this, &TPlannerWindow::AskAndSaveCsv);
     connect(PngButton, &QPushButton::clicked, this, &TPlannerWindow::AskAndSaveChart);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+    new TPlanPrintButtons(*this);
 
     // The first answer, for the defaults.
     UpdateNow();
