@@ -7,6 +7,7 @@
 #include "tests/planner/planner_test_support.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QChart>
 #include <QChartView>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -328,6 +330,39 @@ TEST_F(Print, PrintingOpensThePrintDialogOnA4)
     QTest::mouseClick(Buttons->PrintButton, Qt::LeftButton);
     EXPECT_TRUE(opened);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(Print, PrintingToAFileGivesThePage)
+{
+    const QString path = Path("gedruckt.pdf");
+    WhenModalOpens([&](QWidget& dialog) {
+        auto* print = qobject_cast<QPrintDialog*>(&dialog);
+        ASSERT_NE(print, nullptr);
+        // Qt's own dialog: its printer list ends with printing to a file,
+        // named in its file field.
+        auto* printers = print->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* fileName = print->findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_NE(printers, nullptr);
+        ASSERT_NE(fileName, nullptr);
+        printers->setCurrentIndex(printers->count() - 1);
+        fileName->setText(path);
+        print->accept();
+    });
+    // A report of a failed print would wait for an answer; it fails the test.
+    auto* watch = new QTimer(Window.get());
+    QObject::connect(watch, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << box->text().toStdString();
+            box->reject();
+        }
+    });
+    watch->start(10);
+    QTest::mouseClick(Buttons->PrintButton, Qt::LeftButton);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_EQ(PageCount(pdf), 1);
 }
 
 } // namespace
