@@ -62,9 +62,9 @@ std::vector<TInputRow> InputRows(const TPlanOutcome& outcome)
     return rows;
 }
 
-std::string InputText(const TPlanOutcome& outcome)
+std::vector<std::string> InputLines(const TPlanOutcome& outcome)
 {
-    std::string text = "Eingaben:\n";
+    std::vector<std::string> lines;
     for (const TInputRow& row : InputRows(outcome)) {
         std::string value = row.Word;
         if (row.Kind != TInputKind::Word) {
@@ -77,7 +77,15 @@ std::string InputText(const TPlanOutcome& outcome)
             else
                 value = GermanNumberText(*row.Number, 0);
         }
-        text += "  " + row.Name + ": " + value + '\n';
+        lines.push_back(row.Name + ": " + value);
     }
+    return lines;
+}
+
+std::string InputText(const TPlanOutcome& outcome)
+{
+    std::string text = "Eingaben:\n";
+    for (const std::string& line : InputLines(outcome))
+        text += "  " + line + '\n';
     return text + '\n';
 }

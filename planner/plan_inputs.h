@@ -24,6 +24,8 @@ struct TInputRow {
 
 std::vector<TInputRow> InputRows(const TPlanOutcome& outcome);
 
+// One line per row ("Budget je Sammler: 1.000,00 €"), for the printed page.
+std::vector<std::string> InputLines(const TPlanOutcome& outcome);
 // "Eingaben:" and one line per row ("Budget je Sammler: 1.000,00 €"), each
 // ending with a line break, then an empty line.
 std::string InputText(const TPlanOutcome& outcome);

@@ -5,6 +5,7 @@
 #include "planner/plan_csv.h"
 #include "planner/plan_inputs.h"
 #include "planner/plan_outcome.h"
+#include "planner/plan_print_buttons.h"
 #include "planner/plan_text.h"
 
 #include <QButtonGroup>
@@ -135,6 +136,7 @@ TPlannerWindow::TPlannerWindow(QWidget* parent) : QWidget(parent)
     connect(CsvButton, &QPushButton::clicked, this, &TPlannerWindow::AskAndSaveCsv);
     connect(PngButton, &QPushButton::clicked, this, &TPlannerWindow::AskAndSaveChart);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+    new TPlanPrintButtons(*this);
 
     // The first answer, for the defaults.
     UpdateNow();

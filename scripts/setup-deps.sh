@@ -8,7 +8,8 @@
 packages=(
     # tool chain
     g++ cmake ninja-build
-    # the window: Qt 6 Widgets, Charts, the desktop platform plug-ins, a font
+    # the window: Qt 6 Widgets and Print Support (both in qt6-base-dev),
+    # Charts, the desktop platform plug-ins, a font
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
     # the command-line companion
     libcli11-dev nlohmann-json3-dev

@@ -1,0 +1,152 @@
+#include "planner/plan_print_buttons.h"
+
+#include "planner/plan_outcome.h"
+#include "planner/plan_inputs.h"
+#include "planner/planner_window.h"
+
+#include <QChartView>
+#include <QEvent>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <exception>
+
+namespace {
+
+const QString NoAnswer = QStringLiteral("Es gibt noch kein Ergebnis");
+
+// Runs `work`; an error that leaves it is reported instead of crossing
+// Qt's event loop.
+template <typename Work, typename OnError>
+void Guarded(Work&& work, OnError&& onError) noexcept
+{
+    try {
+        work();
+    } catch (const std::exception& error) {
+        try {
+            onError(QString::fromUtf8(error.what()));
+        } catch (...) {
+        }
+    } catch (...) {
+        try {
+            onError(QStringLiteral("Unbekannter Fehler"));
+        } catch (...) {
+        }
+    }
+}
+
+} // namespace
+
+TPlanPrintButtons::TPlanPrintButtons(TPlannerWindow& window)
+    : QObject(&window),
+      PrintButton(new QPushButton(QStringLiteral("&Drucken …"), &window)),
+      PdfButton(new QPushButton(QStringLiteral("Als PD&F speichern …"), &window)),
+      Window_(window)
+{
+    PrintButton->setObjectName(QStringLiteral("PrintButton"));
+    PdfButton->setObjectName(QStringLiteral("PdfButton"));
+    const int before = window.ButtonLayout->indexOf(window.CloseButton);
+    window.ButtonLayout->insertWidget(before, PrintButton);
+    window.ButtonLayout->insertWidget(before < 0 ? -1 : before + 1, PdfButton);
+    QWidget::setTabOrder(window.PngButton, PrintButton);
+    QWidget::setTabOrder(PrintButton, PdfButton);
+
+    for (QPushButton* button : {PrintButton, PdfButton}) {
+        button->setAutoDefault(true);
+        button->setEnabled(window.PngButton->isEnabled());
+    }
+    window.PngButton->installEventFilter(this);
+    connect(PrintButton, &QPushButton::clicked, this, &TPlanPrintButtons::AskAndPrint);
+    connect(PdfButton, &QPushButton::clicked, this, &TPlanPrintButtons::AskAndSavePdf);
+}
+
+bool TPlanPrintButtons::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Window_.PngButton && event->type() == QEvent::EnabledChange) {
+        for (QPushButton* button : {PrintButton, PdfButton})
+            button->setEnabled(Window_.PngButton->isEnabled());
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+TPlanPage TPlanPrintButtons::Page() const
+{
+    TPlanPage page;
+    page.Title = QStringLiteral("Sammelbilder – Plan");
+    const TPlanOutcome* outcome = Window_.Outcome();
+    if (outcome == nullptr)
+        return page;
+    for (const std::string& line : InputLines(*outcome))
+        page.Inputs << QString::fromStdString(line);
+    page.Results = Window_.ResultPlainText().split(QLatin1Char('\n'));
+    QTabWidget& tabs = *Window_.ChartTabs;
+    for (int tab = 0; tab < tabs.count(); ++tab) {
+        const QString caption = tabs.tabText(tab).remove(QLatin1Char('&'));
+        for (QChartView* view : tabs.widget(tab)->findChildren<QChartView*>())
+            page.Charts.push_back({caption, view});
+    }
+    return page;
+}
+
+bool TPlanPrintButtons::SavePdf(const QString& path, QString& error) const
+{
+    if (Window_.Outcome() == nullptr) {
+        error = NoAnswer;
+        return false;
+    }
+    return WritePlanPdf(Page(), path, error);
+}
+
+void TPlanPrintButtons::AskAndPrint()
+{
+    Guarded(
+        [this] {
+            if (Window_.Outcome() == nullptr)
+                return;
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            printer.setDocName(QStringLiteral("Sammelbilder – Plan"));
+            QPrintDialog dialog(&printer, &Window_);
+            dialog.setWindowTitle(QStringLiteral("Plan drucken"));
+            if (dialog.exec() != QDialog::Accepted)
+                return;
+            QString error;
+            if (!PrintPlanPage(Page(), printer, error))
+                Report(QStringLiteral("Der Plan konnte nicht gedruckt werden: %1.").arg(error));
+        },
+        [this](const QString& message) {
+            Report(QStringLiteral("Der Plan konnte nicht gedruckt werden: %1.").arg(message));
+        });
+}
+
+void TPlanPrintButtons::AskAndSavePdf()
+{
+    const auto saveError = [](const QString& error) {
+        return QStringLiteral("Die Datei konnte nicht gespeichert werden: %1.").arg(error);
+    };
+    Guarded(
+        [this, &saveError] {
+            QFileDialog dialog(&Window_, QStringLiteral("Plan als PDF speichern"), QString(),
+                               QStringLiteral("PDF-Dateien (*.pdf)"));
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setDefaultSuffix(QStringLiteral("pdf"));
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.selectFile(QStringLiteral("sammelbilder-plan.pdf"));
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                return;
+            QString error;
+            if (!SavePdf(dialog.selectedFiles().first(), error))
+                Report(saveError(error));
+        },
+        [this, &saveError](const QString& message) { Report(saveError(message)); });
+}
+
+void TPlanPrintButtons::Report(const QString& message)
+{
+    QMessageBox box(QMessageBox::Warning, Window_.windowTitle(), message, QMessageBox::Ok,
+                    &Window_);
+    box.exec();
+}
