@@ -73,23 +73,10 @@ TEngineOutput ExactPlan(const TPlanInput& input, const TPlanControl& control)
     const std::int64_t start = album - input.Owned;  // missing before the first packet
     const std::int32_t cap = EffectiveCap(input);
 
-    // All rows are kept at once; they may not take more than the exact
-    // law's storage.
-    std::size_t bytes = static_cast<std::size_t>(start + 1) * sizeof(TRow);
-    if (bytes > DefaultExactMemoryBudget)
-        throw EOutOfMemory();
-    std::vector<TRow> rows(static_cast<std::size_t>(start + 1));
-    for (std::int64_t m = 1; m <= start; ++m) {
-        rows[static_cast<std::size_t>(m)] = RowOfMissing(album, packet, m);
-        bytes += rows[static_cast<std::size_t>(m)].Probability.size() * sizeof(double);
-        if (bytes > DefaultExactMemoryBudget)
-            throw EOutOfMemory();
-        if (m % (CheckEvery * 16) == 0)
-            CheckCancel(control);
-    }
-
-    // Visits, stays and the forward mass: three numbers per state.
-    bytes += 3 * static_cast<std::size_t>(start + 1) * sizeof(double);
+    // The means need each row only once or twice, so they are made as
+    // they are needed: the means take time in proportion to album x
+    // packet and keep two numbers per state, whatever the album.
+    std::size_t bytes = 2 * static_cast<std::size_t>(start + 1) * sizeof(double);
     if (bytes > DefaultExactMemoryBudget)
         throw EOutOfMemory();
 
@@ -98,9 +85,11 @@ TEngineOutput ExactPlan(const TPlanInput& input, const TPlanControl& control)
     std::vector<double> stay(static_cast<std::size_t>(start + 1), 0.0);
     visit[static_cast<std::size_t>(start)] = 1;
     for (std::int64_t m = start; m >= 1; --m) {
-        const TRow& row = rows[static_cast<std::size_t>(m)];
+        const TRow row = RowOfMissing(album, packet, m);
         const double v = visit[static_cast<std::size_t>(m)];
         stay[static_cast<std::size_t>(m)] = v / row.Leave;
+        if (m % (CheckEvery * 16) == 0)
+            CheckCancel(control);
         if (v == 0)
             continue;
         for (std::size_t k = 0; k < row.Probability.size(); ++k) {
@@ -126,7 +115,7 @@ TEngineOutput ExactPlan(const TPlanInput& input, const TPlanControl& control)
                 missing = static_cast<double>(start);
                 nothingMissing = start == 0 ? 1 : 0;
             } else {
-                const TRow& row = rows[static_cast<std::size_t>(m)];
+                const TRow row = RowOfMissing(album, packet, m);
                 const double v = visit[static_cast<std::size_t>(m)];
                 packets -= stay[static_cast<std::size_t>(m)];
                 double below = 0;  // E[m - j] over the jumps out of m
@@ -138,6 +127,8 @@ TEngineOutput ExactPlan(const TPlanInput& input, const TPlanControl& control)
                 missing += v * (static_cast<double>(m) - below);
                 nothingMissing -= v * row.At(m) / row.Leave;
             }
+            if (s % (CheckEvery * 16) == 0)
+                CheckCancel(control);
         }
         TPlanStopPoint point;
         point.StopAtMissing = s;
@@ -152,12 +143,27 @@ TEngineOutput ExactPlan(const TPlanInput& input, const TPlanControl& control)
         output.StopPoints.push_back(point);
     }
     output.StopAtMissing = ChooseStop(input, output.StopPoints);
+    ReportMeans(input, control, output);
 
     // The forward law at the stop point used.
     const std::int64_t stop = output.StopAtMissing;
     if (start <= stop) {
         output.Law.push_back({0, start, 1.0});
         return output;
+    }
+    // The law visits the rows above the stop again and again: these are kept.
+    std::vector<TRow> rows(static_cast<std::size_t>(start + 1));
+    // The rows and the forward mass: one row and one number per state.
+    bytes += static_cast<std::size_t>(start + 1) * (sizeof(TRow) + sizeof(double));
+    if (bytes > DefaultExactMemoryBudget)
+        throw EOutOfMemory();
+    for (std::int64_t m = stop + 1; m <= start; ++m) {
+        rows[static_cast<std::size_t>(m)] = RowOfMissing(album, packet, m);
+        bytes += rows[static_cast<std::size_t>(m)].Probability.size() * sizeof(double);
+        if (bytes > DefaultExactMemoryBudget)
+            throw EOutOfMemory();
+        if (m % (CheckEvery * 16) == 0)
+            CheckCancel(control);
     }
     // The law has an entry for nearly every packet count until less than
     // `Unfinished` is on its way. Mass that reaches m leaves it at the rate
@@ -225,8 +231,11 @@ TEngineOutput ExactPlan(const TPlanInput& input, const TPlanControl& control)
             ++low;
         if (t % CheckEvery == 0) {
             CheckCancel(control);
+            // The mass still on its way shrinks slowly at first; the
+            // packets against the law's length tell more of the time.
             if (control.Progress)
-                control.Progress(1 - onItsWay);
+                control.Progress(std::min(0.99, std::max(1 - onItsWay,
+                                                         static_cast<double>(t) / std::max(1.0, lawLength))));
         }
     }
     return output;
