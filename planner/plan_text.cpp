@@ -78,10 +78,14 @@ std::vector<std::string> ResultLines(const TPlanOutcome& outcome)
     if (result.HasCost)
         mean += ", " + Euro(result.Cost.Mean) + Plusminus(result.Cost, 2);
     lines.push_back(mean);
-    lines.push_back("Standardabweichung: " + DecimalText(result.PacketsStandardDeviation, 2) +
-                    " Tüten");
-    lines.push_back("Median: " + Packets(result.PacketsMedian) + " Tüten" +
-                    (result.HasCost ? ", " + Euro(result.CostMedian) : ""));
+    if (!result.HasDistribution)
+        lines.push_back("Standardabweichung, Median und Quantile werden noch berechnet …");
+    if (result.HasDistribution)
+        lines.push_back("Standardabweichung: " + DecimalText(result.PacketsStandardDeviation, 2) +
+                        " Tüten");
+    if (result.HasDistribution)
+        lines.push_back("Median: " + Packets(result.PacketsMedian) + " Tüten" +
+                        (result.HasCost ? ", " + Euro(result.CostMedian) : ""));
     for (std::size_t i = 0; i < result.PacketsQuantiles.size(); ++i) {
         const TPlanQuantile& quantile = result.PacketsQuantiles[i];
         std::string line = "Mit " + WholePercent(quantile.Probability) +
