@@ -27,6 +27,8 @@ void Reset(QChart& chart, const QString& title)
         delete axis;
     }
     chart.setTitle(title);
+    // Thin margins: a small chart keeps its room for the plot and its labels.
+    chart.setMargins(QMargins(4, 4, 4, 4));
     chart.legend()->setVisible(true);
     chart.legend()->setAlignment(Qt::AlignBottom);
 }
@@ -43,6 +45,16 @@ QValueAxis* AddAxis(QChart& chart, Qt::Alignment alignment, const QString& title
     axis->setLabelsColor(color);
     chart.addAxis(axis, alignment);
     return axis;
+}
+
+// The chance of being done, 0 to 100 %: the unit in every label, no title
+// to be shortened to "…" in a low chart.
+QValueAxis* AddChanceAxis(QChart& chart)
+{
+    QValueAxis* chance = AddAxis(chart, Qt::AlignLeft, QString(), 0, 100);
+    chance->setRange(0, 100);
+    chance->setLabelFormat(QStringLiteral("%g %%"));
+    return chance;
 }
 
 QLineSeries* AddLine(QChart& chart, const QString& name, const QColor& color)
@@ -97,8 +109,7 @@ void ShowDoneChart(QChart& chart, const TPlanResult& result)
     Reset(chart, QStringLiteral("Fertig nach so vielen Tüten"));
     if (result.DoneByPackets.empty())
         return;
-    QValueAxis* chance = AddAxis(chart, Qt::AlignLeft, QStringLiteral("fertig (%)"), 0, 100);
-    chance->setRange(0, 100);
+    QValueAxis* chance = AddChanceAxis(chart);
 
     const QList<QPointF> byPackets = DonePoints(result.DoneByPackets);
     QLineSeries* packets = AddLine(chart, QStringLiteral("Tüten pro Sammler"), Navy);
@@ -116,8 +127,7 @@ void ShowDoneCostChart(QChart& chart, const TPlanResult& result)
     Reset(chart, QStringLiteral("Fertig nach so vielen Euro"));
     if (!result.HasCost || result.DoneByCost.empty())
         return;
-    QValueAxis* chance = AddAxis(chart, Qt::AlignLeft, QStringLiteral("fertig (%)"), 0, 100);
-    chance->setRange(0, 100);
+    QValueAxis* chance = AddChanceAxis(chart);
 
     const QList<QPointF> byCost = DonePoints(result.DoneByCost);
     QLineSeries* cost = AddLine(chart, QStringLiteral("Euro pro Sammler"), Orange);

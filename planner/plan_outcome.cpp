@@ -1,10 +1,18 @@
 #include "planner/plan_outcome.h"
 
-#include "planner/plan_refinement.h"
+#include <memory>
 
 TPlanRunner::TOutcome ComputeOutcome(const TPlanInput& input, TJobControl& control)
 {
-    return ComputeRefined(input, control);
+    TPlanControl plan;
+    plan.Threads = 0;
+    plan.Cancel = &control.CancelFlag();
+    plan.Progress = [&control](double fraction) { control.SetProgress(fraction); };
+    try {
+        return std::make_shared<const TPlanOutcome>(TPlanOutcome{input, ComputePlan(input, plan)});
+    } catch (const EPlanCancelled&) {
+        return nullptr;
+    }
 }
 
 bool NeedsSimulation(const TPlanInput& input)

@@ -11,9 +11,8 @@ struct TPlanOutcome {
 };
 
 // The computation of `input` on the calling (worker) thread with every
-// core of the machine: reports progress to `control`, hands it first
-// answers (see plan_refinement.h) and stops, returning nothing, once
-// `control` asks it to. Errors of the computation are thrown.
+// core of the machine: reports progress to `control` and stops, returning
+// nothing, once `control` asks it to. Errors of the computation are thrown.
 TPlanRunner::TOutcome ComputeOutcome(const TPlanInput& input, TJobControl& control);
 
 // Whether `input` takes a simulation (friends or rare pictures) rather

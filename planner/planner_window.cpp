@@ -4,6 +4,7 @@
 #include "planner/chart_ticks.h"
 #include "planner/plan_charts.h"
 #include "planner/plan_outcome.h"
+#include "planner/plan_refinement.h"
 #include "planner/plan_text.h"
 
 #include <QButtonGroup>
@@ -217,7 +218,7 @@ void TPlannerWindow::UpdateNow()
             TargetRuns_ = input.Runs;
             SetComputing(true, NeedsSimulation(input));
             Runner_.Start(
-                [input](TJobControl& control) { return ComputeOutcome(input, control); });
+                [input](TJobControl& control) { return ComputeRefined(input, control); });
         },
         [this](const QString& message) { ShowFailure(message); });
 }
