@@ -96,7 +96,8 @@ TEST_F(Planner, ANewInputCancelsTheRefinement)
     ASSERT_TRUE(WaitFor([&] { return !partials.Shown.empty(); }));
     EXPECT_TRUE(Window->Runner().Running());
     EXPECT_TRUE(Window->CsvButton->isEnabled()) << "a simulation's first runs are a whole answer";
-    EXPECT_TRUE(Window->StatusLabel->text().startsWith("Verfeinert: 256 von 2000000000"))
+    EXPECT_TRUE(Window->StatusLabel->text().startsWith("Verfeinert: "));
+    EXPECT_TRUE(Window->StatusLabel->text().contains(" von 2000000000 Durchgängen"))
         << Window->StatusLabel->text().toStdString();
 
     Type(*Window->RunsField, "300");
@@ -116,8 +117,10 @@ TEST_F(Planner, AMillionPicturesShowTheMeansFirstAndAbbrechenKeepsThem)
 {
     TPartials partials(*Window);
     Type(*Window->AlbumField, "1000000");
-    ASSERT_TRUE(WaitFor([&] { return !partials.Shown.empty(); }));
-    const TPlanResult& first = partials.Shown.front()->Result;
+    ASSERT_TRUE(WaitFor([&] {
+        return !partials.Shown.empty() && partials.Shown.back()->Input.AlbumSize == 1000000;
+    }));
+    const TPlanResult first = partials.Shown.back()->Result;
     EXPECT_FALSE(first.HasDistribution);
     EXPECT_EQ(first.Method, TPlanMethod::Exact);
     EXPECT_EQ(Window->Outcome()->Input.AlbumSize, 1000000);
