@@ -19,9 +19,9 @@
 //   A newer input cancels the computation still running, whose answer is
 //   then never shown. Until the first answer to the new input is there,
 //   the results shown so far are greyed and cannot be exported.
-// - The answer fills the results text and the two charts. "Als Text
+// - The answer fills the results text and the charts. "Als Text
 //   kopieren" puts the text on the clipboard, "Als CSV speichern …" and
-//   "Diagramm als PNG speichern …" (the chart of the tab shown) ask for a
+//   "Diagramm als PNG speichern …" (the charts of the tab shown) ask for a
 //   file name and write the file; a file that cannot be written is
 //   reported in a message box.
 //
