@@ -1,6 +1,10 @@
 #include "planner/plan_refinement.h"
 
+#include "core/planning/plan_effort.h"
 #include "planner/plan_outcome.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <memory>
 #include <utility>
@@ -16,10 +20,21 @@ TPlanRunner::TOutcome Outcome(const TPlanInput& input, TPlanResult result)
 
 } // namespace
 
-std::vector<std::int64_t> RefinementSteps(std::int64_t target)
+std::int64_t FirstRunsFor(const TPlanInput& input)
+{
+    if (!ValidatePlanInput(input).empty())
+        return FirstRefinementRuns;
+    const double draws = EstimatedGroupPackets(input) * input.PacketSize;
+    if (!(draws > 0))
+        return FirstRefinementRuns;
+    return std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor(FirstAnswerDraws / draws)),
+                                    1, FirstRefinementRuns);
+}
+
+std::vector<std::int64_t> RefinementSteps(std::int64_t target, std::int64_t first)
 {
     std::vector<std::int64_t> steps;
-    for (std::int64_t runs = FirstRefinementRuns; runs < target; runs *= Growth)
+    for (std::int64_t runs = std::max<std::int64_t>(1, first); runs < target; runs *= Growth)
         steps.push_back(runs);
     steps.push_back(target);
     return steps;
@@ -39,7 +54,7 @@ TPlanRunner::TOutcome ComputeRefined(const TPlanInput& input, TJobControl& contr
             return Outcome(input, ComputePlan(input, plan));
         }
         // Progress counts the runs of all steps together.
-        const std::vector<std::int64_t> steps = RefinementSteps(input.Runs);
+        const std::vector<std::int64_t> steps = RefinementSteps(input.Runs, FirstRunsFor(input));
         double total = 0;
         for (const std::int64_t runs : steps)
             total += static_cast<double>(runs);

@@ -20,21 +20,42 @@ using Planner = TPlannerTest;
 
 struct TStepsCase {
     std::int64_t Target;
+    std::int64_t First;
     std::vector<std::int64_t> Steps;
 };
 
 TEST(PlanRefinement, StepsGrowFourfoldUpToTheRunsAskedFor)
 {
     const TStepsCase cases[] = {
-        {100000, {256, 1024, 4096, 16384, 65536, 100000}},
-        {1024, {256, 1024}},
-        {1025, {256, 1024, 1025}},
-        {256, {256}},
-        {100, {100}},
-        {1, {1}},
+        {100000, 256, {256, 1024, 4096, 16384, 65536, 100000}},
+        {1024, 256, {256, 1024}},
+        {1025, 256, {256, 1024, 1025}},
+        {256, 256, {256}},
+        {100, 256, {100}},
+        {1, 256, {1}},
+        {100, 3, {3, 12, 48, 100}},
+        {5, 1, {1, 4, 5}},
     };
     for (const TStepsCase& c : cases)
-        EXPECT_EQ(RefinementSteps(c.Target), c.Steps) << c.Target;
+        EXPECT_EQ(RefinementSteps(c.Target, c.First), c.Steps) << c.Target << " from " << c.First;
+}
+
+// An ordinary album starts with a whole chunk; a huge one with fewer runs,
+// so that its first answer still comes within a moment.
+TEST(PlanRefinement, AHugeAlbumStartsWithFewerRuns)
+{
+    TPlanInput ordinary;
+    ordinary.Friends = 4;
+    EXPECT_EQ(FirstRunsFor(ordinary), FirstRefinementRuns);
+
+    TPlanInput huge = ordinary;
+    huge.AlbumSize = 200000;
+    const std::int64_t first = FirstRunsFor(huge);
+    EXPECT_GE(first, 1);
+    EXPECT_LT(first, FirstRefinementRuns);
+    huge.AlbumSize = 2000000;
+    EXPECT_LE(FirstRunsFor(huge), first);
+    EXPECT_GE(FirstRunsFor(huge), 1);
 }
 
 // The outcomes the window shows as first answers, in order.
