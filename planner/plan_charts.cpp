@@ -1,5 +1,7 @@
 #include "planner/plan_charts.h"
 
+#include "planner/chart_ticks.h"
+
 #include <QChart>
 #include <QLegend>
 #include <QLineSeries>
@@ -15,6 +17,7 @@ namespace {
 const QColor Navy(0, 0, 128);
 const QColor Orange(230, 120, 0);
 const QColor Red(200, 0, 0);
+const QColor Green(0, 140, 60);
 
 void Reset(QChart& chart, const QString& title)
 {
@@ -24,6 +27,8 @@ void Reset(QChart& chart, const QString& title)
         delete axis;
     }
     chart.setTitle(title);
+    // Thin margins: a small chart keeps its room for the plot and its labels.
+    chart.setMargins(QMargins(4, 4, 4, 4));
     chart.legend()->setVisible(true);
     chart.legend()->setAlignment(Qt::AlignBottom);
 }
@@ -40,6 +45,16 @@ QValueAxis* AddAxis(QChart& chart, Qt::Alignment alignment, const QString& title
     axis->setLabelsColor(color);
     chart.addAxis(axis, alignment);
     return axis;
+}
+
+// The chance of being done, 0 to 100 %: the unit in every label, no title
+// to be shortened to "…" in a low chart.
+QValueAxis* AddChanceAxis(QChart& chart)
+{
+    QValueAxis* chance = AddAxis(chart, Qt::AlignLeft, QString(), 0, 100);
+    chance->setRange(0, 100);
+    chance->setLabelFormat(QStringLiteral("%g %%"));
+    return chance;
 }
 
 QLineSeries* AddLine(QChart& chart, const QString& name, const QColor& color)
@@ -63,18 +78,6 @@ QList<QPointF> DonePoints(const std::vector<TPlanCumulativePoint>& points)
     return curve;
 }
 
-// A round distance between ticks that gives about `ticks` intervals.
-double NiceStep(double span, int ticks)
-{
-    const double raw = std::max(span, 1e-9) / ticks;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (const double factor : {1.0, 2.0, 5.0}) {
-        if (raw <= factor * power)
-            return factor * power;
-    }
-    return 10 * power;
-}
-
 // An axis over `min` .. `max` with a margin, so that markers at the ends
 // are drawn whole, and ticks at round numbers.
 QValueAxis* AddPaddedAxis(QChart& chart, Qt::Alignment alignment, const QString& title,
@@ -87,7 +90,7 @@ QValueAxis* AddPaddedAxis(QChart& chart, Qt::Alignment alignment, const QString&
     axis->setRange(min - margin, max + margin);
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
-    axis->setTickInterval(NiceStep(span > 0 ? span : 2 * margin, 5));
+    axis->setTickInterval(NiceTickStep(span > 0 ? span : 2 * margin, 5));
     axis->setLabelFormat(QStringLiteral("%g"));
     chart.addAxis(axis, alignment);
     return axis;
@@ -103,27 +106,37 @@ void Attach(QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y)
 
 void ShowDoneChart(QChart& chart, const TPlanResult& result)
 {
-    Reset(chart, QStringLiteral("Wie wahrscheinlich ist das Album voll?"));
+    Reset(chart, QStringLiteral("Fertig nach so vielen Tüten"));
     if (result.DoneByPackets.empty())
         return;
-    QValueAxis* chance = AddAxis(chart, Qt::AlignLeft, QStringLiteral("fertig (%)"), 0, 100);
-    chance->setRange(0, 100);
+    QValueAxis* chance = AddChanceAxis(chart);
 
     const QList<QPointF> byPackets = DonePoints(result.DoneByPackets);
-    QLineSeries* packets = AddLine(chart, QStringLiteral("nach Tüten pro Sammler"), Navy);
+    QLineSeries* packets = AddLine(chart, QStringLiteral("Tüten pro Sammler"), Navy);
     packets->replace(byPackets);
     QValueAxis* packetAxis = AddAxis(chart, Qt::AlignBottom, QStringLiteral("Tüten pro Sammler"),
                                      byPackets.front().x(), byPackets.back().x(), Navy);
     Attach(packets, packetAxis, chance);
+    // One curve, named by its axis: the legend would only take height.
+    chart.legend()->setVisible(false);
+    FitTicksToPlot(chart);
+}
 
-    if (result.HasCost && !result.DoneByCost.empty()) {
-        const QList<QPointF> byCost = DonePoints(result.DoneByCost);
-        QLineSeries* cost = AddLine(chart, QStringLiteral("nach Euro pro Sammler"), Orange);
-        cost->replace(byCost);
-        QValueAxis* costAxis = AddAxis(chart, Qt::AlignTop, QStringLiteral("Euro pro Sammler"),
-                                       byCost.front().x(), byCost.back().x(), Orange);
-        Attach(cost, costAxis, chance);
-    }
+void ShowDoneCostChart(QChart& chart, const TPlanResult& result)
+{
+    Reset(chart, QStringLiteral("Fertig nach so vielen Euro"));
+    if (!result.HasCost || result.DoneByCost.empty())
+        return;
+    QValueAxis* chance = AddChanceAxis(chart);
+
+    const QList<QPointF> byCost = DonePoints(result.DoneByCost);
+    QLineSeries* cost = AddLine(chart, QStringLiteral("Euro pro Sammler"), Orange);
+    cost->replace(byCost);
+    QValueAxis* costAxis = AddAxis(chart, Qt::AlignBottom, QStringLiteral("Euro pro Sammler"),
+                                   byCost.front().x(), byCost.back().x(), Orange);
+    Attach(cost, costAxis, chance);
+    chart.legend()->setVisible(false);
+    FitTicksToPlot(chart);
 }
 
 void ShowCostChart(QChart& chart, const TPlanResult& result)
@@ -170,9 +183,11 @@ void ShowCostChart(QChart& chart, const TPlanResult& result)
         chart.addSeries(marker);
         Attach(marker, stopAxis, valueAxis);
     };
-    mark(result.StopAtMissing, QStringLiteral("gewählter Halt"), Navy, 10);
+    // Not navy: the legend would show the curve's colour twice.
+    mark(result.StopAtMissing, QStringLiteral("gewählter Halt"), Green, 10);
     if (cost && result.HasCheapestStop)
         mark(result.CheapestStopAtMissing, QStringLiteral("günstigster Halt"), Red, 14);
+    FitTicksToPlot(chart);
 }
 
 void ClearPlanChart(QChart& chart)

@@ -48,6 +48,18 @@ void TPlanRunner::Start(TWork work)
 {
     Cancel();
     auto control = std::make_shared<TJobControl>();
+    const std::weak_ptr<TJobControl> weak = control;
+    control->PartialSink_ = [this, weak](TOutcome outcome) {
+        // Queued like the final answer, so it always comes before it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, weak, outcome] {
+                const std::shared_ptr<TJobControl> sender = weak.lock();
+                if (sender && sender == Current_ && !sender->CancelRequested())
+                    emit Partial(outcome);
+            },
+            Qt::QueuedConnection);
+    };
     QThread* thread = QThread::create([this, control, work = std::move(work)] {
         TOutcome outcome;
         QString error;

@@ -7,7 +7,10 @@
 // if it arrives. The outcome of the current computation arrives on the
 // runner's thread by a queued call, as `Finished` or, when the work threw,
 // as `Failed` with the error's text. While it runs, `ProgressChanged`
-// reports how far it has come, a few times a second.
+// reports how far it has come, a few times a second, and the work may hand
+// over first answers (`TJobControl::DeliverPartial`), which arrive as
+// `Partial`, in order and only while the computation is current, always
+// before its `Finished`.
 //
 // The destructor asks every computation still running to stop and waits
 // for their threads, so no thread outlives the runner.
@@ -25,6 +28,7 @@
 
 class QThread;
 struct TPlanOutcome;
+class TPlanRunner;
 
 // What a running computation shares with the window.
 class TJobControl {
@@ -35,10 +39,19 @@ public:
     // How far the work has come, 0 to 1.
     void SetProgress(double fraction) noexcept { Progress_.store(fraction, std::memory_order_relaxed); }
     double Progress() const noexcept { return Progress_.load(std::memory_order_relaxed); }
+    // A first answer, from the worker thread; the runner shows it as
+    // `Partial` while this computation is current.
+    void DeliverPartial(std::shared_ptr<const TPlanOutcome> outcome) const
+    {
+        if (PartialSink_)
+            PartialSink_(std::move(outcome));
+    }
 
 private:
+    friend class TPlanRunner;
     std::atomic<bool> Cancel_{false};
     std::atomic<double> Progress_{0};
+    std::function<void(std::shared_ptr<const TPlanOutcome>)> PartialSink_;
 };
 
 class TPlanRunner : public QObject {
@@ -63,6 +76,7 @@ public:
 
 signals:
     void Finished(TPlanRunner::TOutcome outcome);
+    void Partial(TPlanRunner::TOutcome outcome);
     void Failed(const QString& message);
     void ProgressChanged(double fraction);
 

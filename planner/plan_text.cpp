@@ -95,10 +95,14 @@ std::vector<std::string> ResultLines(const TPlanOutcome& outcome)
     lines.push_back("");
 
     PlanLines(outcome, lines);
-    lines.push_back("Standardabweichung: " + DecimalText(result.PacketsStandardDeviation, 2) +
-                    " Tüten");
-    lines.push_back("Median: " + PacketCount(result.PacketsMedian) +
-                    (result.HasCost ? ", " + Euro(result.CostMedian) : ""));
+    if (!result.HasDistribution) {
+        lines.push_back("Standardabweichung, Median und Quantile werden noch berechnet …");
+    } else {
+        lines.push_back("Standardabweichung: " + DecimalText(result.PacketsStandardDeviation, 2) +
+                        " Tüten");
+        lines.push_back("Median: " + PacketCount(result.PacketsMedian) +
+                        (result.HasCost ? ", " + Euro(result.CostMedian) : ""));
+    }
     for (std::size_t i = 0; i < result.PacketsQuantiles.size(); ++i) {
         const TPlanQuantile& quantile = result.PacketsQuantiles[i];
         std::string line = (i == 0 ? Marked : "") + "Mit " + WholePercent(quantile.Probability) +

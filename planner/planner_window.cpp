@@ -1,11 +1,14 @@
 #include "planner/planner_window.h"
 
+#include "planner/chart_hover.h"
+#include "planner/chart_ticks.h"
 #include "planner/number_fields.h"
 #include "planner/plan_charts.h"
 #include "planner/plan_csv.h"
 #include "planner/plan_inputs.h"
 #include "planner/plan_outcome.h"
 #include "planner/plan_print_buttons.h"
+#include "planner/plan_refinement.h"
 #include "planner/plan_text.h"
 
 #include <QButtonGroup>
@@ -15,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPixmap>
@@ -29,6 +33,8 @@ namespace {
 // typing "980" does not start three computations, short enough to feel
 // immediate.
 constexpr int SettleMs = 120;
+// A computation that runs longer than this shows its progress and "Abbrechen".
+constexpr int SlowMs = 500;
 
 const QString ProblemStyle = QStringLiteral("QLineEdit { border: 2px solid #c00000; }");
 const QString ProblemLabelStyle = QStringLiteral("color: #c00000;");
@@ -88,14 +94,32 @@ TPlannerWindow::TPlannerWindow(QWidget* parent) : QWidget(parent)
     }
     Progress->hide();
     CancelButton->hide();
-    ClearPlanChart(*DoneChart->chart());
-    ClearPlanChart(*CostChart->chart());
-    for (QChartView* view : {DoneChart, CostChart})
+    // Packets and euros each in a chart of their own, side by side.
+    {
+        auto* pair = new QWidget(DoneChart->parentWidget());
+        pair->setObjectName(QStringLiteral("DoneCharts"));
+        DoneChart->parentWidget()->layout()->replaceWidget(DoneChart, pair);
+        auto* row = new QHBoxLayout(pair);
+        row->setContentsMargins(0, 0, 0, 0);
+        DoneCostChart = new QChartView(pair);
+        DoneCostChart->setObjectName(QStringLiteral("DoneCostChart"));
+        DoneCostChart->setMinimumSize(DoneChart->minimumSize());
+        row->addWidget(DoneChart);
+        row->addWidget(DoneCostChart);
+    }
+    for (QChartView* view : {DoneChart, DoneCostChart, CostChart}) {
+        ClearPlanChart(*view->chart());
         view->setRenderHint(QPainter::Antialiasing);
+        KeepTicksFitted(*view->chart());
+        new TChartHover(*view);
+    }
 
     Debounce_.setSingleShot(true);
     Debounce_.setInterval(SettleMs);
     connect(&Debounce_, &QTimer::timeout, this, &TPlannerWindow::UpdateNow);
+    Slow_.setSingleShot(true);
+    Slow_.setInterval(SlowMs);
+    connect(&Slow_, &QTimer::timeout, this, &TPlannerWindow::ShowSlowControls);
 
     for (QLineEdit* field : {AlbumField, PacketField, OwnedField, FriendsField, PacketPriceField,
                              OrderPriceField, OrderFeeField, BudgetField, StopField, CapField,
@@ -128,6 +152,7 @@ TPlannerWindow::TPlannerWindow(QWidget* parent) : QWidget(parent)
     });
 
     connect(&Runner_, &TPlanRunner::Finished, this, &TPlannerWindow::ShowOutcome);
+    connect(&Runner_, &TPlanRunner::Partial, this, &TPlannerWindow::ShowPartial);
     connect(&Runner_, &TPlanRunner::Failed, this, &TPlannerWindow::ShowFailure);
     connect(&Runner_, &TPlanRunner::ProgressChanged, this, &TPlannerWindow::ShowProgress);
     connect(CancelButton, &QPushButton::clicked, this, &TPlannerWindow::CancelOrRestart);
@@ -199,9 +224,11 @@ void TPlannerWindow::UpdateNow()
                 return;
             }
             const TPlanInput input = entries.Input;
+            PartialShown_ = false;
+            TargetRuns_ = input.Runs;
             SetComputing(true, NeedsSimulation(input));
             Runner_.Start(
-                [input](TJobControl& control) { return ComputeOutcome(input, control); });
+                [input](TJobControl& control) { return ComputeRefined(input, control); });
         },
         [this](const QString& message) { ShowFailure(message); });
 }
@@ -271,10 +298,9 @@ void TPlannerWindow::ShowOutcome(TPlanRunner::TOutcome outcome)
     Guarded(
         [this, &outcome] {
             Outcome_ = std::move(outcome);
+            PartialShown_ = false;
             SetComputing(false, false);
-            ResultText->setPlainText(JoinedLines(ResultLines(*Outcome_)));
-            ShowDoneChart(*DoneChart->chart(), Outcome_->Result);
-            ShowCostChart(*CostChart->chart(), Outcome_->Result);
+            ShowAnswer();
             StatusLabel->clear();
             for (QPushButton* button : {CopyButton, CsvButton, PngButton})
                 button->setEnabled(true);
@@ -283,10 +309,60 @@ void TPlannerWindow::ShowOutcome(TPlanRunner::TOutcome outcome)
         [this](const QString& message) { ShowFailure(message); });
 }
 
+void TPlannerWindow::ShowPartial(TPlanRunner::TOutcome outcome)
+{
+    Guarded(
+        [this, &outcome] {
+            Outcome_ = std::move(outcome);
+            PartialShown_ = true;
+            ShowAnswer();
+            const TPlanResult& result = Outcome_->Result;
+            // A simulation's first runs are a whole answer; the means alone are not.
+            for (QPushButton* button : {CopyButton, CsvButton, PngButton})
+                button->setEnabled(result.HasDistribution);
+            StatusLabel->setText(
+                result.HasDistribution
+                    ? QStringLiteral("Verfeinert: %1 von %2 Durchgängen …")
+                          .arg(QString::fromStdString(DecimalText(static_cast<double>(result.Runs), 0)),
+                               QString::fromStdString(DecimalText(static_cast<double>(TargetRuns_), 0)))
+                    : QStringLiteral("Die Mittelwerte stehen; Median und Quantile werden berechnet …"));
+            emit PartialShown();
+        },
+        [this](const QString& message) { ShowFailure(message); });
+}
+
+void TPlannerWindow::ShowAnswer()
+{
+    ResultText->setEnabled(true);
+    for (QChartView* view : {DoneChart, DoneCostChart, CostChart})
+        view->chart()->setOpacity(1.0);
+    ResultText->setPlainText(JoinedLines(ResultLines(*Outcome_)));
+    ShowDoneChart(*DoneChart->chart(), Outcome_->Result);
+    ShowDoneCostChart(*DoneCostChart->chart(), Outcome_->Result);
+    ShowCostChart(*CostChart->chart(), Outcome_->Result);
+}
+
+void TPlannerWindow::ShowSlowControls()
+{
+    if (!Runner_.Running())
+        return;
+    Progress->show();
+    CancelButton->setText(QStringLiteral("Abbrechen"));
+    CancelButton->show();
+}
+
 void TPlannerWindow::ShowFailure(const QString& message)
 {
     Runner_.Cancel();
-    Withdraw(QStringLiteral("Die Rechnung ist gescheitert: %1.").arg(message));
+    if (PartialShown_ && Outcome_ && !Outcome_->Result.HasDistribution) {
+        // The means stand even when the law behind the quantiles cannot be had.
+        PartialShown_ = false;
+        SetComputing(false, false);
+        StatusLabel->setText(
+            QStringLiteral("Median und Quantile sind nicht zu berechnen: %1.").arg(message));
+    } else {
+        Withdraw(QStringLiteral("Die Rechnung ist gescheitert: %1.").arg(message));
+    }
     emit AnswerShown();
 }
 
@@ -297,7 +373,21 @@ void TPlannerWindow::ShowProgress(double fraction)
 
 void TPlannerWindow::CancelOrRestart()
 {
-    if (Runner_.Running()) {
+    if (Runner_.Running() && PartialShown_ && Outcome_) {
+        // The first answer stays; only its refinement stops.
+        Runner_.Cancel();
+        SetComputing(false, false);
+        const TPlanResult& result = Outcome_->Result;
+        for (QPushButton* button : {CopyButton, CsvButton, PngButton})
+            button->setEnabled(result.HasDistribution);
+        StatusLabel->setText(
+            result.HasDistribution
+                ? QStringLiteral("Abgebrochen nach %1 Durchgängen. „Berechnen“ rechnet neu.")
+                      .arg(QString::fromStdString(DecimalText(static_cast<double>(result.Runs), 0)))
+                : QStringLiteral("Abgebrochen: Median und Quantile fehlen. „Berechnen“ rechnet neu."));
+        CancelButton->setText(QStringLiteral("Berechnen"));
+        CancelButton->show();
+    } else if (Runner_.Running()) {
         Runner_.Cancel();
         Withdraw(QStringLiteral("Abgebrochen. „Berechnen“ rechnet neu."));
         CancelButton->setText(QStringLiteral("Berechnen"));
@@ -310,11 +400,12 @@ void TPlannerWindow::CancelOrRestart()
 void TPlannerWindow::Withdraw(const QString& reason)
 {
     Outcome_.reset();
+    PartialShown_ = false;
     SetComputing(false, false);
     ResultText->setPlainText(reason);
     StatusLabel->clear();
-    ClearPlanChart(*DoneChart->chart());
-    ClearPlanChart(*CostChart->chart());
+    for (QChartView* view : {DoneChart, DoneCostChart, CostChart})
+        ClearPlanChart(*view->chart());
     for (QPushButton* button : {CopyButton, CsvButton, PngButton})
         button->setEnabled(false);
 }
@@ -323,7 +414,7 @@ void TPlannerWindow::SetComputing(bool computing, bool simulation)
 {
     // The answer to the former input fades until the new one is there.
     ResultText->setEnabled(!computing);
-    for (QChartView* view : {DoneChart, CostChart})
+    for (QChartView* view : {DoneChart, DoneCostChart, CostChart})
         view->chart()->setOpacity(computing ? FadedOpacity : 1.0);
     if (computing) {
         for (QPushButton* button : {CopyButton, CsvButton, PngButton})
@@ -333,6 +424,10 @@ void TPlannerWindow::SetComputing(bool computing, bool simulation)
     }
     Progress->setVisible(computing && simulation);
     Progress->setValue(0);
+    if (computing)
+        Slow_.start();
+    else
+        Slow_.stop();
     CancelButton->setVisible(computing && simulation);
     CancelButton->setText(QStringLiteral("Abbrechen"));
 }
@@ -364,7 +459,7 @@ bool TPlannerWindow::SaveCsv(const QString& path, QString& error) const
     return true;
 }
 
-bool TPlannerWindow::SaveChartPng(QChartView& view, const QString& path, QString& error) const
+bool TPlannerWindow::SaveChartPng(QWidget& view, const QString& path, QString& error) const
 {
     if (!Outcome_) {
         error = QStringLiteral("Es gibt noch kein Ergebnis");
@@ -425,7 +520,7 @@ void TPlannerWindow::AskAndSaveChart()
                 done ? QStringLiteral("sammelbilder-fertig.png")
                      : QStringLiteral("sammelbilder-kosten.png"));
             QString error;
-            if (!path.isEmpty() && !SaveChartPng(done ? *DoneChart : *CostChart, path, error))
+            if (!path.isEmpty() && !SaveChartPng(done ? *DoneChart->parentWidget() : *CostChart, path, error))
                 ReportSaveError(error);
         },
         [this](const QString& message) { ReportSaveError(message); });

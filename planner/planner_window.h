@@ -10,16 +10,19 @@
 //   explanation in its group (and as the field's tool tip); the results are
 //   withdrawn until the input is right again, so no figure stands for an
 //   input other than the one shown.
-// - Otherwise the plan is computed on a worker thread (`TPlanRunner`): the
-//   exact law arrives at once; a simulation (friends or rare pictures)
-//   shows its progress and can be cancelled with "Abbrechen". A newer
-//   input cancels the computation still running, whose answer is then
-//   never shown. While a computation runs the results shown so far are
-//   greyed and cannot be exported.
-// - The answer fills the results text and the two charts. "Als Text
+// - Otherwise the plan is computed on a worker thread (`TPlanRunner`). A
+//   first answer comes early (plan_refinement.h): a simulation's first
+//   runs, refined step by step up to the runs asked for, or the exact
+//   law's means before its median and quantiles. A simulation, and any
+//   computation that takes longer than a moment, shows its progress and
+//   can be cancelled with "Abbrechen", which keeps the last first answer.
+//   A newer input cancels the computation still running, whose answer is
+//   then never shown. Until the first answer to the new input is there,
+//   the results shown so far are greyed and cannot be exported.
+// - The answer fills the results text and the charts. "Als Text
 //   kopieren" puts the inputs and the text on the clipboard, "Als CSV
 //   speichern …" (for a German spreadsheet, see plan_csv.h) and
-//   "Diagramm als PNG speichern …" (the chart of the tab shown) ask for a
+//   "Diagramm als PNG speichern …" (the charts of the tab shown) ask for a
 //   file name and write the file; a file that cannot be written is
 //   reported in a message box.
 //
@@ -59,7 +62,11 @@ public:
     // Write the files; false (with the reason in `error`) when they cannot
     // be written.
     bool SaveCsv(const QString& path, QString& error) const;
-    bool SaveChartPng(QChartView& view, const QString& path, QString& error) const;
+    // The picture of `view`: a chart, or the pair of done charts.
+    bool SaveChartPng(QWidget& view, const QString& path, QString& error) const;
+
+    // The chance of being done against the euros, beside DoneChart.
+    QChartView* DoneCostChart = nullptr;
 
     // Adds a row of rare pictures with these texts.
     void AddRareRow(const QString& count = QStringLiteral("10"),
@@ -69,11 +76,16 @@ signals:
     // An answer (or an error) has been shown; for tests and for anyone who
     // waits on the window.
     void AnswerShown();
+    // A first answer is shown while the computation goes on.
+    void PartialShown();
 
 private:
     void InputChanged();
     void MarkProblems(const std::vector<TEntryProblem>& problems);
     void ShowOutcome(TPlanRunner::TOutcome outcome);
+    void ShowPartial(TPlanRunner::TOutcome outcome);
+    void ShowAnswer();
+    void ShowSlowControls();
     void ShowFailure(const QString& message);
     void ShowProgress(double fraction);
     void CancelOrRestart();
@@ -88,5 +100,8 @@ private:
 
     TPlanRunner Runner_;
     QTimer Debounce_;
+    QTimer Slow_;  // shows progress and "Abbrechen" once a computation takes a while
     std::shared_ptr<const TPlanOutcome> Outcome_;
+    bool PartialShown_ = false;  // Outcome_ is a first answer to the current input
+    std::int64_t TargetRuns_ = 0;
 };

@@ -323,6 +323,28 @@ TPlanResult FinishPlan(const TPlanInput& input, TEngineOutput engine)
     return result;
 }
 
+void ReportMeans(const TPlanInput& input, const TPlanControl& control, const TEngineOutput& engine)
+{
+    if (!control.MeansReady)
+        return;
+    TEngineOutput means;
+    means.Method = engine.Method;
+    means.Runs = engine.Runs;
+    means.StopPoints = engine.StopPoints;
+    means.StopAtMissing = engine.StopAtMissing;
+    means.StartMissing = engine.StartMissing;
+    means.NextPacketNew = engine.NextPacketNew;
+    TPlanResult result = FinishPlan(input, std::move(means));
+    result.HasDistribution = false;
+    result.PacketsStandardDeviation = 0;
+    result.PacketsMedian = 0;
+    result.PacketsQuantiles.clear();
+    result.CostMedian = 0;
+    result.CostQuantiles.clear();
+    result.BudgetProbability.reset();
+    control.MeansReady(result);
+}
+
 TPlanResult ComputePlan(const TPlanInput& input, const TPlanControl& control)
 {
     const std::vector<TPlanFieldError> errors = ValidatePlanInput(input);

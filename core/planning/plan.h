@@ -126,6 +126,8 @@ public:
     EPlanCancelled() : Exception("Die Berechnung wurde abgebrochen") {}
 };
 
+struct TPlanResult;
+
 struct TPlanControl {
     // Threads for a simulation; 0: as many as the machine has. The result
     // does not depend on it.
@@ -136,6 +138,12 @@ struct TPlanControl {
     // The fraction done, 0 .. 1, rising; called from the thread that called
     // ComputePlan, never from another one.
     std::function<void(double)> Progress;
+    // The exact law knows the means of every stop point, and so the stop
+    // used and the cheapest one, long before the law of the packets (the
+    // median, the quantiles, the charts, the budget's chance) on a large
+    // album. Then it calls this once, on the same thread, with a result
+    // whose HasDistribution is false, before it carries the law.
+    std::function<void(const TPlanResult&)> MeansReady;
 };
 
 enum class TPlanMethod { Exact, Simulation };
@@ -171,6 +179,12 @@ struct TPlanCumulativePoint {
 
 struct TPlanResult {
     TPlanMethod Method = TPlanMethod::Exact;
+    // False in the first answer of TPlanControl::MeansReady: only the means
+    // (Packets, Ordered, Cost, CostWithoutOrdering, the stop points, the
+    // cheapest stop, DuplicatesMean, NextPacketNewMean) hold; the standard
+    // deviation, median, quantiles, the chart points and the budget's
+    // chance are still missing.
+    bool HasDistribution = true;
     std::int64_t Runs = 0;    // 0 for the exact law
     std::uint64_t Seed = 0;   // the seed used; meaningless for the exact law
     std::int32_t StopAtMissing = 0;  // the stop point used
@@ -218,6 +232,11 @@ struct TPlanResult {
     // Every stop point 0 .. OrderCap, in order.
     std::vector<TPlanStopPoint> StopPoints;
 };
+
+// Whether ComputePlan takes the exact law for a valid `input`: pictures of
+// equal odds, no StartCopies, and one collector, or two whose chain is
+// small enough (see plan_engines.h).
+bool ExactApplies(const TPlanInput& input);
 
 // Validates (EPlanInputError), then computes with the exact law where it
 // applies and the simulation otherwise. Throws EPlanCancelled when

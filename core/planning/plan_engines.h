@@ -47,9 +47,6 @@ std::int32_t ChooseStop(const TPlanInput& input, const std::vector<TPlanStopPoin
 std::int32_t CheapestStop(const std::vector<TPlanStopPoint>& stopPoints);
 // The cost of the group for one outcome, per collector.
 double OutcomeCost(const TPlanInput& input, std::int64_t groupPackets, std::int64_t missingCopies);
-// Whether the exact law applies: pictures of equal odds, no StartCopies,
-// and one collector, or two whose chain is small enough (PairExactFits).
-bool ExactApplies(const TPlanInput& input);
 
 // The chain of two friends has (N + 1)(N + 2) / 2 states with up to
 // (P + 1)(P + 2) / 2 moves each; beyond this many the simulation is
@@ -66,3 +63,6 @@ TEngineOutput PairExactPlan(const TPlanInput& input, const TPlanControl& control
 TEngineOutput SimulatePlan(const TPlanInput& input, const TPlanControl& control);
 
 TPlanResult FinishPlan(const TPlanInput& input, TEngineOutput engine);
+// Hands the means of `engine` (its stop points and the stop used; its law
+// is not looked at) to control.MeansReady, when there is one.
+void ReportMeans(const TPlanInput& input, const TPlanControl& control, const TEngineOutput& engine);

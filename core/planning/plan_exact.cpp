@@ -47,14 +47,21 @@ struct TRow {
     }
 };
 
-TRow RowOfMissing(std::int64_t album, std::int64_t packet, std::int64_t missing)
+// Fills `row` for `missing`, reusing its storage.
+void FillRow(std::int64_t album, std::int64_t packet, std::int64_t missing, TRow& row)
 {
-    TRow row;
     row.First = HypergeometricRow(album, packet, album - missing, row.Probability);
+    row.Leave = 0;
     for (std::size_t k = 0; k < row.Probability.size(); ++k) {
         if (row.First + static_cast<std::int64_t>(k) >= 1)
             row.Leave += row.Probability[k];
     }
+}
+
+TRow RowOfMissing(std::int64_t album, std::int64_t packet, std::int64_t missing)
+{
+    TRow row;
+    FillRow(album, packet, missing, row);
     return row;
 }
 
@@ -73,49 +80,60 @@ TEngineOutput ExactPlan(const TPlanInput& input, const TPlanControl& control)
     const std::int64_t start = album - input.Owned;  // missing before the first packet
     const std::int32_t cap = EffectiveCap(input);
 
-    // All rows are kept at once; they may not take more than the exact
-    // law's storage.
-    std::size_t bytes = static_cast<std::size_t>(start + 1) * sizeof(TRow);
-    if (bytes > DefaultExactMemoryBudget)
-        throw EOutOfMemory();
-    std::vector<TRow> rows(static_cast<std::size_t>(start + 1));
-    for (std::int64_t m = 1; m <= start; ++m) {
-        rows[static_cast<std::size_t>(m)] = RowOfMissing(album, packet, m);
-        bytes += rows[static_cast<std::size_t>(m)].Probability.size() * sizeof(double);
-        if (bytes > DefaultExactMemoryBudget)
-            throw EOutOfMemory();
-        if (m % (CheckEvery * 16) == 0)
-            CheckCancel(control);
-    }
-
-    // Visits, stays and the forward mass: three numbers per state.
-    bytes += 3 * static_cast<std::size_t>(start + 1) * sizeof(double);
+    // The means need each row only once or twice, so they are made as
+    // they are needed, and the visits only within one packet's reach (a
+    // ring of P + 1) and at the states that can be stop points (0 .. C):
+    // the means take time in proportion to album x packet, storage in
+    // proportion to packet + cap, whatever the album.
+    const std::int64_t lastStop = std::min<std::int64_t>(cap, start);
+    const auto reach = static_cast<std::size_t>(packet + 1);
+    std::size_t bytes = (reach + 3 * static_cast<std::size_t>(lastStop + 2)) * sizeof(double);
     if (bytes > DefaultExactMemoryBudget)
         throw EOutOfMemory();
 
     // v(m): the probability of ever visiting m; stay(m) = v(m) / L(m).
-    std::vector<double> visit(static_cast<std::size_t>(start + 1), 0.0);
-    std::vector<double> stay(static_cast<std::size_t>(start + 1), 0.0);
-    visit[static_cast<std::size_t>(start)] = 1;
+    std::vector<double> ring(reach, 0.0);
+    const auto slot = [&](std::int64_t m) -> double& {
+        return ring[static_cast<std::size_t>(m) % reach];
+    };
+    std::vector<double> visit(static_cast<std::size_t>(lastStop + 2), 0.0);
+    std::vector<double> stay(static_cast<std::size_t>(lastStop + 2), 0.0);
+    // lawAbove[m]: how many packets the law at a stop of m - 1 needs (see below).
+    std::vector<double> lawAbove(static_cast<std::size_t>(lastStop + 2), 0.0);
+    double lawLength = 0;
+    // E[T_S] for S = 0 as the sum of all stays, then removing stay(S) step by step.
+    double packets = 0;
+    slot(start) = 1;
+    TRow scratch;
     for (std::int64_t m = start; m >= 1; --m) {
-        const TRow& row = rows[static_cast<std::size_t>(m)];
-        const double v = visit[static_cast<std::size_t>(m)];
-        stay[static_cast<std::size_t>(m)] = v / row.Leave;
+        FillRow(album, packet, m, scratch);
+        const double v = slot(m);
+        slot(m) = 0;  // the slot of m - P - 1 from now on
+        const double stayHere = v / scratch.Leave;
+        packets += stayHere;
+        if (m <= lastStop) {
+            visit[static_cast<std::size_t>(m)] = v;
+            stay[static_cast<std::size_t>(m)] = stayHere;
+        }
+        // Mass that reaches m leaves it at the rate L(m), so some is still
+        // on its way while v(m) (1 - L(m))^t is not negligible.
+        if (v > Unfinished && scratch.Leave < 1)
+            lawLength = std::max(lawLength, std::log(v / Unfinished) / -std::log1p(-scratch.Leave));
+        if (m <= lastStop + 1)
+            lawAbove[static_cast<std::size_t>(m)] = lawLength;
+        if (m % (CheckEvery * 16) == 0)
+            CheckCancel(control);
         if (v == 0)
             continue;
-        for (std::size_t k = 0; k < row.Probability.size(); ++k) {
-            const std::int64_t j = row.First + static_cast<std::int64_t>(k);
+        for (std::size_t k = 0; k < scratch.Probability.size(); ++k) {
+            const std::int64_t j = scratch.First + static_cast<std::int64_t>(k);
             if (j >= 1)
-                visit[static_cast<std::size_t>(m - j)] += v * row.Probability[k] / row.Leave;
+                slot(m - j) += v * scratch.Probability[k] / scratch.Leave;
         }
     }
 
     TEngineOutput output;
     output.Method = TPlanMethod::Exact;
-    // E[T_S] for S = 0 as the sum of all stays, then removing stay(S) step by step.
-    double packets = 0;
-    for (std::int64_t m = start; m >= 1; --m)
-        packets += stay[static_cast<std::size_t>(m)];
     double missing = 0;     // E[missing at the stop]
     double nothingMissing = 1;  // P(missing at the stop = 0)
     for (std::int32_t s = 0; s <= cap; ++s) {
@@ -126,18 +144,20 @@ TEngineOutput ExactPlan(const TPlanInput& input, const TPlanControl& control)
                 missing = static_cast<double>(start);
                 nothingMissing = start == 0 ? 1 : 0;
             } else {
-                const TRow& row = rows[static_cast<std::size_t>(m)];
+                FillRow(album, packet, m, scratch);
                 const double v = visit[static_cast<std::size_t>(m)];
                 packets -= stay[static_cast<std::size_t>(m)];
                 double below = 0;  // E[m - j] over the jumps out of m
-                for (std::size_t k = 0; k < row.Probability.size(); ++k) {
-                    const std::int64_t j = row.First + static_cast<std::int64_t>(k);
+                for (std::size_t k = 0; k < scratch.Probability.size(); ++k) {
+                    const std::int64_t j = scratch.First + static_cast<std::int64_t>(k);
                     if (j >= 1)
-                        below += static_cast<double>(m - j) * row.Probability[k] / row.Leave;
+                        below += static_cast<double>(m - j) * scratch.Probability[k] / scratch.Leave;
                 }
                 missing += v * (static_cast<double>(m) - below);
-                nothingMissing -= v * row.At(m) / row.Leave;
+                nothingMissing -= v * scratch.At(m) / scratch.Leave;
             }
+            if (s % (CheckEvery * 16) == 0)
+                CheckCancel(control);
         }
         TPlanStopPoint point;
         point.StopAtMissing = s;
@@ -152,6 +172,7 @@ TEngineOutput ExactPlan(const TPlanInput& input, const TPlanControl& control)
         output.StopPoints.push_back(point);
     }
     output.StopAtMissing = ChooseStop(input, output.StopPoints);
+    ReportMeans(input, control, output);
 
     // The forward law at the stop point used.
     const std::int64_t stop = output.StopAtMissing;
@@ -159,17 +180,24 @@ TEngineOutput ExactPlan(const TPlanInput& input, const TPlanControl& control)
         output.Law.push_back({0, start, 1.0});
         return output;
     }
-    // The law has an entry for nearly every packet count until less than
-    // `Unfinished` is on its way. Mass that reaches m leaves it at the rate
-    // L(m), so some is still on its way while v(m) (1 - L(m))^t is not
-    // negligible: that length is known before the law is carried.
-    double lawLength = 0;
+    // The law visits the rows above the stop again and again: these are kept.
+    std::vector<TRow> rows(static_cast<std::size_t>(start + 1));
+    // The rows and the forward mass: one row and one number per state.
+    bytes += static_cast<std::size_t>(start + 1) * (sizeof(TRow) + sizeof(double));
+    if (bytes > DefaultExactMemoryBudget)
+        throw EOutOfMemory();
     for (std::int64_t m = stop + 1; m <= start; ++m) {
-        const double v = visit[static_cast<std::size_t>(m)];
-        const double leave = rows[static_cast<std::size_t>(m)].Leave;
-        if (v > Unfinished && leave < 1)
-            lawLength = std::max(lawLength, std::log(v / Unfinished) / -std::log1p(-leave));
+        rows[static_cast<std::size_t>(m)] = RowOfMissing(album, packet, m);
+        bytes += rows[static_cast<std::size_t>(m)].Probability.size() * sizeof(double);
+        if (bytes > DefaultExactMemoryBudget)
+            throw EOutOfMemory();
+        if (m % (CheckEvery * 16) == 0)
+            CheckCancel(control);
     }
+    // The law has an entry for nearly every packet count until less than
+    // `Unfinished` is on its way: that length, over the states above the
+    // stop, was found with the means.
+    lawLength = lawAbove[static_cast<std::size_t>(stop + 1)];
     bytes += static_cast<std::size_t>(stop + 1) * sizeof(double);
     const auto lawFits = [&](double entries) {
         return static_cast<double>(bytes) + entries * PlanOutcomeBytes
@@ -225,8 +253,11 @@ TEngineOutput ExactPlan(const TPlanInput& input, const TPlanControl& control)
             ++low;
         if (t % CheckEvery == 0) {
             CheckCancel(control);
+            // The mass still on its way shrinks slowly at first; the
+            // packets against the law's length tell more of the time.
             if (control.Progress)
-                control.Progress(1 - onItsWay);
+                control.Progress(std::min(0.99, std::max(1 - onItsWay,
+                                                         static_cast<double>(t) / std::max(1.0, lawLength))));
         }
     }
     return output;

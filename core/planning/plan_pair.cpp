@@ -232,6 +232,7 @@ TEngineOutput PairExactPlan(const TPlanInput& input, const TPlanControl& control
         output.StopPoints.push_back(point);
     }
     output.StopAtMissing = ChooseStop(input, output.StopPoints);
+    ReportMeans(input, control, output);
 
     // The forward law at the stop point used, over the rows a and, per row,
     // the range of b that holds mass.

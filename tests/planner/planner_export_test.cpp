@@ -152,7 +152,8 @@ TEST_F(Export, SavesEachChartAsPng)
 {
     for (int tab = 0; tab < 2; ++tab) {
         Window->ChartTabs->setCurrentIndex(tab);
-        QChartView* view = tab == 0 ? Window->DoneChart : Window->CostChart;
+        // The done tab's picture holds both of its charts.
+        QWidget* view = tab == 0 ? Window->DoneChart->parentWidget() : Window->CostChart;
         const QString path = Path(tab == 0 ? "fertig" : "kosten");  // the suffix is added
         SaveWith(Window->PngButton, path);
         QImage picture;

@@ -181,11 +181,13 @@ TEST_F(Print, SavesTheAnswerAsOneA4PdfPage)
     // the page's text as drawn.
 }
 
-TEST_F(Print, ThePagePaintsTitleInputsResultsAndBothCharts)
+TEST_F(Print, ThePagePaintsTitleInputsResultsAndEveryChart)
 {
+    // Done after packets, done after euros, and the cost of every stop.
     const TPlanPage page = Buttons->Page();
-    ASSERT_EQ(page.Charts.size(), 2u);
+    ASSERT_EQ(page.Charts.size(), 3u);
     EXPECT_NE(page.Charts[0].View, page.Charts[1].View);
+    EXPECT_NE(page.Charts[1].View, page.Charts[2].View);
 
     const QSizeF onScreen = page.Charts[0].View->chart()->size();
 

@@ -81,11 +81,18 @@ TEST_F(Planner, CancelStopsTheSimulationAndBerechnenStartsItAgain)
 {
     StartLongSimulation(*Window);
     ASSERT_TRUE(WaitForProgress(*Window));
+    // Its first runs are shown while it refines.
+    ASSERT_TRUE(WaitFor([this] { return Window->StatusLabel->text().startsWith("Verfeinert"); }));
 
     QTest::mouseClick(Window->CancelButton, Qt::LeftButton);
     EXPECT_FALSE(Window->Runner().Running());
-    EXPECT_EQ(Window->Outcome(), nullptr);
-    EXPECT_TRUE(Window->ResultPlainText().startsWith("Abgebrochen"));
+    // The answer of the runs done so far stays.
+    ASSERT_NE(Window->Outcome(), nullptr);
+    EXPECT_LT(Window->Outcome()->Result.Runs, 2000000000);
+    EXPECT_TRUE(Window->ResultPlainText().contains("Im Mittel"));
+    EXPECT_TRUE(Window->StatusLabel->text().startsWith("Abgebrochen nach"))
+        << Window->StatusLabel->text().toStdString();
+    EXPECT_TRUE(Window->CsvButton->isEnabled());
     EXPECT_EQ(Window->CancelButton->text(), "Berechnen");
     EXPECT_TRUE(WaitFor([this] { return Window->Runner().LiveThreads() == 0; }));
     QTest::qWait(50);
