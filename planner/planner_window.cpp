@@ -1,8 +1,13 @@
 #include "planner/planner_window.h"
 
+#include "planner/focus_keeper.h"
 #include "planner/plan_charts.h"
 #include "planner/plan_outcome.h"
 #include "planner/plan_text.h"
+#include "planner/planner_help.h"
+#include "planner/planner_layout.h"
+#include "planner/planner_settings.h"
+#include "planner/save_error_text.h"
 
 #include <QButtonGroup>
 #include <QChart>
@@ -10,10 +15,11 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QSaveFile>
 
 #include <exception>
@@ -29,6 +35,9 @@ constexpr int SettleMs = 120;
 const QString ProblemStyle = QStringLiteral("QLineEdit { border: 2px solid #c00000; }");
 const QString ProblemLabelStyle = QStringLiteral("color: #c00000;");
 const QColor ProblemCellColor(255, 200, 200);
+// A field's own explanation, kept apart from its tool tip, which also shows
+// the field's problems.
+const char* const HelpTipProperty = "helpToolTip";
 constexpr qreal FadedOpacity = 0.3;
 
 std::string Text(const QLineEdit& field)
@@ -75,6 +84,24 @@ void Guarded(Handler&& handler, OnError&& onError) noexcept
 TPlannerWindow::TPlannerWindow(QWidget* parent) : QWidget(parent)
 {
     setupUi(this);
+    ArrangeForSmallScreens(*this);
+    InstallPlannerHelp(*this);
+    // Enter on a focused button presses it, as in a dialog.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(true);
+    // A label explains what its field does, as the field itself does.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->buddy() != nullptr && label->toolTip().isEmpty())
+            label->setToolTip(label->buddy()->toolTip());
+    }
+    for (QLineEdit* field : findChildren<QLineEdit*>())
+        field->setProperty(HelpTipProperty, field->toolTip());
+    // A message about the rare pictures appears in space kept for it, so
+    // that the table does not jump.
+    QSizePolicy keepSpace = RareProblems->sizePolicy();
+    keepSpace.setRetainSizeWhenHidden(true);
+    RareProblems->setSizePolicy(keepSpace);
+    RareProblems->setMinimumHeight(2 * RareProblems->fontMetrics().lineSpacing());
 
     RareTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     for (QLabel* label : {AlbumProblems, FriendsProblems, RareProblems, MoneyProblems,
@@ -122,17 +149,30 @@ TPlannerWindow::TPlannerWindow(QWidget* parent) : QWidget(parent)
     connect(&Runner_, &TPlanRunner::Failed, this, &TPlannerWindow::ShowFailure);
     connect(&Runner_, &TPlanRunner::ProgressChanged, this, &TPlannerWindow::ShowProgress);
     connect(CancelButton, &QPushButton::clicked, this, &TPlannerWindow::CancelOrRestart);
+    // "Abbrechen" leaves the focus in the field being typed in: a click
+    // does not take it, nor does its Alt letter.
+    CancelButton->setFocusPolicy(Qt::TabFocus);
+    KeepFocusOnMnemonic(*CancelButton);
 
     connect(CopyButton, &QPushButton::clicked, this, &TPlannerWindow::CopyText);
     connect(CsvButton, &QPushButton::clicked, this, &TPlannerWindow::AskAndSaveCsv);
     connect(PngButton, &QPushButton::clicked, this, &TPlannerWindow::AskAndSaveChart);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
 
-    // The first answer, for the defaults.
+    RestorePlannerSettings(*this);
+    FitIntoScreen(*this);
+    // The first answer, for the defaults or the inputs of the last time.
     UpdateNow();
 }
 
-TPlannerWindow::~TPlannerWindow() = default;
+TPlannerWindow::~TPlannerWindow()
+{
+    try {
+        SavePlannerSettings(*this);
+    } catch (...) {
+        // Not remembering the inputs is no reason to fail on closing.
+    }
+}
 
 TEntryTexts TPlannerWindow::Texts() const
 {
@@ -167,7 +207,11 @@ void TPlannerWindow::AddRareRow(const QString& count, const QString& factor)
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         RareTable->setItem(row, column, item);
     }
-    RareTable->setCurrentCell(row, 0);
+    // The new row becomes current (for "−") but not selected: a selection
+    // would hide the red mark of a cell at fault.
+    RareTable->selectionModel()->setCurrentIndex(RareTable->model()->index(row, 0),
+                                                 QItemSelectionModel::NoUpdate);
+    RareTable->clearSelection();
     InputChanged();
 }
 
@@ -202,7 +246,9 @@ void TPlannerWindow::MarkProblems(const std::vector<TEntryProblem>& problems)
     std::map<QLineEdit*, QStringList> fieldMessages;
     for (const TEntryProblem& problem : problems) {
         const QString message = QString::fromStdString(problem.Message);
-        messages[ProblemLabelOf(problem.Field)] << message;
+        messages[ProblemLabelOf(problem.Field)]
+            << (problem.RareRow >= 0 ? QStringLiteral("Zeile %1: %2").arg(problem.RareRow + 1).arg(message)
+                                     : message);
         if (QLineEdit* field = FieldOf(problem.Field))
             fieldMessages[field] << message;
     }
@@ -213,7 +259,11 @@ void TPlannerWindow::MarkProblems(const std::vector<TEntryProblem>& problems)
         const auto found = fieldMessages.find(field);
         const bool marked = found != fieldMessages.end();
         field->setStyleSheet(marked ? ProblemStyle : QString());
-        field->setToolTip(marked ? found->second.join(QLatin1Char('\n')) : QString());
+        const QString help = field->property(HelpTipProperty).toString();
+        QString tip = marked ? found->second.join(QLatin1Char('\n')) : help;
+        if (marked && !help.isEmpty())
+            tip += QStringLiteral("\n\n") + help;
+        field->setToolTip(tip);
         field->setProperty("problem", marked);
     }
 
@@ -287,14 +337,18 @@ void TPlannerWindow::ShowProgress(double fraction)
 
 void TPlannerWindow::CancelOrRestart()
 {
+    // Hiding the button would move the focus; it goes back where it was.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     if (Runner_.Running()) {
         Runner_.Cancel();
         Withdraw(QStringLiteral("Abgebrochen. „Berechnen“ rechnet neu."));
-        CancelButton->setText(QStringLiteral("Berechnen"));
+        CancelButton->setText(QStringLiteral("Be&rechnen"));
         CancelButton->show();
     } else {
         UpdateNow();
     }
+    if (focused && focused->isVisible() && focused->isEnabled())
+        focused->setFocus(Qt::OtherFocusReason);
 }
 
 void TPlannerWindow::Withdraw(const QString& reason)
@@ -324,7 +378,7 @@ void TPlannerWindow::SetComputing(bool computing, bool simulation)
     Progress->setVisible(computing && simulation);
     Progress->setValue(0);
     CancelButton->setVisible(computing && simulation);
-    CancelButton->setText(QStringLiteral("Abbrechen"));
+    CancelButton->setText(QStringLiteral("Abb&rechen"));
 }
 
 QString TPlannerWindow::ResultPlainText() const
@@ -347,7 +401,7 @@ bool TPlannerWindow::SaveCsv(const QString& path, QString& error) const
     QSaveFile file(path);
     const QByteArray csv = QByteArray::fromStdString(ResultCsv(*Outcome_));
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-        error = file.errorString();
+        error = SaveErrorText(path, file.error());
         return false;
     }
     return true;
@@ -362,9 +416,7 @@ bool TPlannerWindow::SaveChartPng(QChartView& view, const QString& path, QString
     const QPixmap picture = view.grab();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
-        error = file.errorString();
-        if (error.isEmpty() || error == QStringLiteral("Unknown error"))
-            error = QStringLiteral("Das Bild konnte nicht geschrieben werden");
+        error = SaveErrorText(path, file.error());
         return false;
     }
     return true;

@@ -10,6 +10,8 @@
 #include "planner/collection/meet_page.h"
 #include "planner/collection/packet_bar.h"
 #include "planner/collection/rarity_page.h"
+#include "planner/planner_help.h"
+#include "planner/planner_layout.h"
 #include "planner/planner_window.h"
 
 #include <QApplication>
@@ -98,6 +100,7 @@ TCollectorWindow::TCollectorWindow(QWidget* parent)
     Splitter_->restoreState(settings.value(SplitterKey).toByteArray());
     Navigation_->setCurrentRow(std::clamp(settings.value(PageKey, static_cast<int>(AlbumPage)).toInt(), 0,
                                           Navigation_->count() - 1));
+    FitIntoScreen(*this);
     statusBar()->showMessage(QStringLiteral("Bereit"));
     UpdateActions();
 }
@@ -297,6 +300,11 @@ void TCollectorWindow::EditSettings()
 
 void TCollectorWindow::ShowHelp()
 {
+    // On the planning page F1 explains the planning.
+    if (CurrentPage() == PlanningPage) {
+        ShowPlannerHelp(*Planning_);
+        return;
+    }
     auto* browser = new QTextBrowser;
     browser->setAttribute(Qt::WA_DeleteOnClose);
     browser->setWindowTitle(QStringLiteral("Hilfe – Sammelbilder – Planer"));
