@@ -1,5 +1,6 @@
 #include "planner/planner_layout.h"
 
+#include "planner/flow_layout.h"
 #include "planner/planner_window.h"
 
 #include <QChartView>
@@ -8,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -115,6 +117,25 @@ void ArrangeForSmallScreens(TPlannerWindow& window)
     down->addWidget(window.ChartTabs);
     down->setStretchFactor(0, 1);
     down->setStretchFactor(1, 1);
+    // The buttons wrap onto a second row when the window is narrow.
+    auto* buttons = new QWidget;
+    buttons->setObjectName(QStringLiteral("ButtonRow"));
+    auto* flow = new TFlowLayout(buttons);
+    flow->setContentsMargins(0, 0, 0, 0);
+    const int gap = window.ButtonLayout->spacing() >= 0
+                        ? window.ButtonLayout->spacing()
+                        : window.style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    flow->setSpacing(std::max(gap, 6));
+    while (QLayoutItem* item = window.ButtonLayout->takeAt(0)) {
+        if (QWidget* button = item->widget())
+            flow->addWidget(button);
+        delete item;
+    }
+    window.WindowLayout->removeItem(window.ButtonLayout);
+    delete window.ButtonLayout;
+    window.ButtonLayout = nullptr;
+    window.WindowLayout->addWidget(buttons);
+
     window.WindowLayout->insertWidget(0, down, 1);
     window.WindowLayout->setStretch(0, 1);
     for (int item = 1; item < window.WindowLayout->count(); ++item)

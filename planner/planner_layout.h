@@ -4,7 +4,8 @@
 // the inputs and the results each sit in a scroll area, side by side, and
 // the charts below them, so that no field, button or figure is ever cut
 // off, however small the window is made; the charts shrink to a small
-// minimum. `FitIntoScreen` keeps a top-level window within its screen's
+// minimum, and the buttons below wrap onto a second row when the window
+// is narrow. `FitIntoScreen` keeps a top-level window within its screen's
 // available area. Both only move and size widgets; no input, text or
 // connection changes.
 #pragma once

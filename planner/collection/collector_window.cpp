@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -73,7 +74,19 @@ TCollectorWindow::TCollectorWindow(QWidget* parent)
         {Rarity_, QStringLiteral("Seltenheit")},
     };
     for (const auto& [page, name] : pages) {
-        Pages_->addWidget(page);
+        // A page wider or taller than a small screen scrolls instead of
+        // making the window larger than the screen; the planning page
+        // scrolls its parts itself.
+        if (page == Planning_) {
+            Pages_->addWidget(page);
+        } else {
+            auto* scrolled = new QScrollArea(Pages_);
+            scrolled->setWidgetResizable(true);
+            scrolled->setFrameShape(QFrame::NoFrame);
+            scrolled->setFocusPolicy(Qt::NoFocus);
+            scrolled->setWidget(page);
+            Pages_->addWidget(scrolled);
+        }
         Navigation_->addItem(name);
     }
     Splitter_->setStretchFactor(1, 1);
