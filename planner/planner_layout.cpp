@@ -21,6 +21,9 @@ constexpr int ChartMinWidth = 160;
 constexpr int ChartMinHeight = 120;
 constexpr int ResultMinWidth = 180;
 constexpr int ResultTextMinHeight = 60;
+// Room beyond their minimum that two input columns need to stand side by
+// side without cramped fields.
+constexpr int SideBySideSlack = 40;
 
 // Puts the two input columns side by side while the scroll area is wide
 // enough for both, and one below the other when it is not, so that the
@@ -29,7 +32,7 @@ class TColumnSwitcher : public QObject {
 public:
     TColumnSwitcher(QScrollArea& area, QBoxLayout& columns)
         : QObject(&area), Area_(area), Columns_(columns),
-          SideBySide_(columns.parentWidget()->sizeHint().width())
+          SideBySide_(columns.parentWidget()->minimumSizeHint().width() + SideBySideSlack)
     {
         area.installEventFilter(this);
     }
