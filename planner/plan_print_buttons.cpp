@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QKeySequence>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -42,8 +43,8 @@ void Guarded(Work&& work, OnError&& onError) noexcept
 
 TPlanPrintButtons::TPlanPrintButtons(TPlannerWindow& window)
     : QObject(&window),
-      PrintButton(new QPushButton(QStringLiteral("&Drucken …"), &window)),
-      PdfButton(new QPushButton(QStringLiteral("Als PD&F speichern …"), &window)),
+      PrintButton(new QPushButton(QStringLiteral("Drucken …"), &window)),
+      PdfButton(new QPushButton(QStringLiteral("Als PDF speichern …"), &window)),
       Window_(window)
 {
     PrintButton->setObjectName(QStringLiteral("PrintButton"));
@@ -53,6 +54,12 @@ TPlanPrintButtons::TPlanPrintButtons(TPlannerWindow& window)
     window.ButtonLayout->insertWidget(before < 0 ? -1 : before + 1, PdfButton);
     QWidget::setTabOrder(window.PngButton, PrintButton);
     QWidget::setTabOrder(PrintButton, PdfButton);
+    // Every letter of their texts is some other control's Alt letter, so
+    // the keyboard reaches them by the usual print keys instead.
+    PrintButton->setShortcut(QKeySequence::Print);
+    PdfButton->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    PrintButton->setToolTip(QStringLiteral("Die Antwort mit Eingaben und Diagrammen auf einer A4-Seite drucken (Strg+P)"));
+    PdfButton->setToolTip(QStringLiteral("Die Antwort mit Eingaben und Diagrammen als PDF-Datei speichern (Strg+Umschalt+P)"));
 
     for (QPushButton* button : {PrintButton, PdfButton}) {
         button->setAutoDefault(true);

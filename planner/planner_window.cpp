@@ -2,6 +2,7 @@
 
 #include "planner/chart_hover.h"
 #include "planner/chart_ticks.h"
+#include "planner/focus_keeper.h"
 #include "planner/number_fields.h"
 #include "planner/plan_charts.h"
 #include "planner/plan_csv.h"
@@ -10,6 +11,10 @@
 #include "planner/plan_print_buttons.h"
 #include "planner/plan_refinement.h"
 #include "planner/plan_text.h"
+#include "planner/planner_help.h"
+#include "planner/planner_layout.h"
+#include "planner/planner_settings.h"
+#include "planner/save_error_text.h"
 
 #include <QButtonGroup>
 #include <QChart>
@@ -17,11 +22,13 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QSaveFile>
 
 #include <exception>
@@ -39,6 +46,9 @@ constexpr int SlowMs = 500;
 const QString ProblemStyle = QStringLiteral("QLineEdit { border: 2px solid #c00000; }");
 const QString ProblemLabelStyle = QStringLiteral("color: #c00000;");
 const QColor ProblemCellColor(255, 200, 200);
+// A field's own explanation, kept apart from its tool tip, which also shows
+// the field's problems.
+const char* const HelpTipProperty = "helpToolTip";
 constexpr qreal FadedOpacity = 0.3;
 
 std::string Text(const QLineEdit& field)
@@ -85,6 +95,26 @@ void Guarded(Handler&& handler, OnError&& onError) noexcept
 TPlannerWindow::TPlannerWindow(QWidget* parent) : QWidget(parent)
 {
     setupUi(this);
+    // Before the form is rearranged: the print buttons join the button row.
+    new TPlanPrintButtons(*this);
+    ArrangeForSmallScreens(*this);
+    InstallPlannerHelp(*this);
+    // Enter on a focused button presses it, as in a dialog.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(true);
+    // A label explains what its field does, as the field itself does.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->buddy() != nullptr && label->toolTip().isEmpty())
+            label->setToolTip(label->buddy()->toolTip());
+    }
+    for (QLineEdit* field : findChildren<QLineEdit*>())
+        field->setProperty(HelpTipProperty, field->toolTip());
+    // A message about the rare pictures appears in space kept for it, so
+    // that the table does not jump.
+    QSizePolicy keepSpace = RareProblems->sizePolicy();
+    keepSpace.setRetainSizeWhenHidden(true);
+    RareProblems->setSizePolicy(keepSpace);
+    RareProblems->setMinimumHeight(2 * RareProblems->fontMetrics().lineSpacing());
 
     RareTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     for (QLabel* label : {AlbumProblems, FriendsProblems, RareProblems, MoneyProblems,
@@ -156,18 +186,30 @@ TPlannerWindow::TPlannerWindow(QWidget* parent) : QWidget(parent)
     connect(&Runner_, &TPlanRunner::Failed, this, &TPlannerWindow::ShowFailure);
     connect(&Runner_, &TPlanRunner::ProgressChanged, this, &TPlannerWindow::ShowProgress);
     connect(CancelButton, &QPushButton::clicked, this, &TPlannerWindow::CancelOrRestart);
+    // "Abbrechen" leaves the focus in the field being typed in: a click
+    // does not take it, nor does its Alt letter.
+    CancelButton->setFocusPolicy(Qt::TabFocus);
+    KeepFocusOnMnemonic(*CancelButton);
 
     connect(CopyButton, &QPushButton::clicked, this, &TPlannerWindow::CopyText);
     connect(CsvButton, &QPushButton::clicked, this, &TPlannerWindow::AskAndSaveCsv);
     connect(PngButton, &QPushButton::clicked, this, &TPlannerWindow::AskAndSaveChart);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
-    new TPlanPrintButtons(*this);
 
-    // The first answer, for the defaults.
+    RestorePlannerSettings(*this);
+    FitIntoScreen(*this);
+    // The first answer, for the defaults or the inputs of the last time.
     UpdateNow();
 }
 
-TPlannerWindow::~TPlannerWindow() = default;
+TPlannerWindow::~TPlannerWindow()
+{
+    try {
+        SavePlannerSettings(*this);
+    } catch (...) {
+        // Not remembering the inputs is no reason to fail on closing.
+    }
+}
 
 TEntryTexts TPlannerWindow::Texts() const
 {
@@ -202,7 +244,11 @@ void TPlannerWindow::AddRareRow(const QString& count, const QString& factor)
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         RareTable->setItem(row, column, item);
     }
-    RareTable->setCurrentCell(row, 0);
+    // The new row becomes current (for "−") but not selected: a selection
+    // would hide the red mark of a cell at fault.
+    RareTable->selectionModel()->setCurrentIndex(RareTable->model()->index(row, 0),
+                                                 QItemSelectionModel::NoUpdate);
+    RareTable->clearSelection();
     InputChanged();
 }
 
@@ -239,7 +285,9 @@ void TPlannerWindow::MarkProblems(const std::vector<TEntryProblem>& problems)
     std::map<QLineEdit*, QStringList> fieldMessages;
     for (const TEntryProblem& problem : problems) {
         const QString message = QString::fromStdString(problem.Message);
-        messages[ProblemLabelOf(problem.Field)] << message;
+        messages[ProblemLabelOf(problem.Field)]
+            << (problem.RareRow >= 0 ? QStringLiteral("Zeile %1: %2").arg(problem.RareRow + 1).arg(message)
+                                     : message);
         if (QLineEdit* field = FieldOf(problem.Field))
             fieldMessages[field] << message;
     }
@@ -250,7 +298,11 @@ void TPlannerWindow::MarkProblems(const std::vector<TEntryProblem>& problems)
         const auto found = fieldMessages.find(field);
         const bool marked = found != fieldMessages.end();
         field->setStyleSheet(marked ? ProblemStyle : QString());
-        field->setToolTip(marked ? found->second.join(QLatin1Char('\n')) : QString());
+        const QString help = field->property(HelpTipProperty).toString();
+        QString tip = marked ? found->second.join(QLatin1Char('\n')) : help;
+        if (marked && !help.isEmpty())
+            tip += QStringLiteral("\n\n") + help;
+        field->setToolTip(tip);
         field->setProperty("problem", marked);
     }
 
@@ -373,6 +425,8 @@ void TPlannerWindow::ShowProgress(double fraction)
 
 void TPlannerWindow::CancelOrRestart()
 {
+    // Hiding the button would move the focus; it goes back where it was.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     if (Runner_.Running() && PartialShown_ && Outcome_) {
         // The first answer stays; only its refinement stops.
         Runner_.Cancel();
@@ -385,16 +439,18 @@ void TPlannerWindow::CancelOrRestart()
                 ? QStringLiteral("Abgebrochen nach %1 Durchgängen. „Berechnen“ rechnet neu.")
                       .arg(QString::fromStdString(DecimalText(static_cast<double>(result.Runs), 0)))
                 : QStringLiteral("Abgebrochen: Median und Quantile fehlen. „Berechnen“ rechnet neu."));
-        CancelButton->setText(QStringLiteral("Berechnen"));
+        CancelButton->setText(QStringLiteral("Be&rechnen"));
         CancelButton->show();
     } else if (Runner_.Running()) {
         Runner_.Cancel();
         Withdraw(QStringLiteral("Abgebrochen. „Berechnen“ rechnet neu."));
-        CancelButton->setText(QStringLiteral("Berechnen"));
+        CancelButton->setText(QStringLiteral("Be&rechnen"));
         CancelButton->show();
     } else {
         UpdateNow();
     }
+    if (focused && focused->isVisible() && focused->isEnabled())
+        focused->setFocus(Qt::OtherFocusReason);
 }
 
 void TPlannerWindow::Withdraw(const QString& reason)
@@ -429,7 +485,7 @@ void TPlannerWindow::SetComputing(bool computing, bool simulation)
     else
         Slow_.stop();
     CancelButton->setVisible(computing && simulation);
-    CancelButton->setText(QStringLiteral("Abbrechen"));
+    CancelButton->setText(QStringLiteral("Abb&rechen"));
 }
 
 QString TPlannerWindow::ResultPlainText() const
@@ -453,7 +509,7 @@ bool TPlannerWindow::SaveCsv(const QString& path, QString& error) const
     QSaveFile file(path);
     const QByteArray csv = QByteArray::fromStdString(ResultCsv(*Outcome_));
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-        error = file.errorString();
+        error = SaveErrorText(path, file.error());
         return false;
     }
     return true;
@@ -468,9 +524,7 @@ bool TPlannerWindow::SaveChartPng(QWidget& view, const QString& path, QString& e
     const QPixmap picture = view.grab();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
-        error = file.errorString();
-        if (error.isEmpty() || error == QStringLiteral("Unknown error"))
-            error = QStringLiteral("Das Bild konnte nicht geschrieben werden");
+        error = SaveErrorText(path, file.error());
         return false;
     }
     return true;

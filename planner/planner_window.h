@@ -26,6 +26,11 @@
 //   file name and write the file; a file that cannot be written is
 //   reported in a message box.
 //
+// The form is rearranged for small screens (planner_layout.h), has a help
+// ("?" and F1, planner_help.h), and remembers its inputs between starts
+// (planner_settings.h). Every field keeps its own explanation as its tool
+// tip, after the problems marked on it.
+//
 // Every handler keeps errors from crossing Qt's event loop: a computation's
 // error is shown in place of the results.
 #pragma once

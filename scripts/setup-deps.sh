@@ -11,6 +11,8 @@ packages=(
     # the window: Qt 6 Widgets and Print Support (both in qt6-base-dev),
     # Charts, the desktop platform plug-ins, a font
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
+    # Qt's own German texts (file dialogs, standard buttons)
+    qt6-translations-l10n
     # the command-line companion
     libcli11-dev nlohmann-json3-dev
     # the collection: SQLite for the albums, Boost for statistics and flows

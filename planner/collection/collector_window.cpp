@@ -10,6 +10,8 @@
 #include "planner/collection/meet_page.h"
 #include "planner/collection/packet_bar.h"
 #include "planner/collection/rarity_page.h"
+#include "planner/planner_help.h"
+#include "planner/planner_layout.h"
 #include "planner/planner_window.h"
 
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -71,7 +74,19 @@ TCollectorWindow::TCollectorWindow(QWidget* parent)
         {Rarity_, QStringLiteral("Seltenheit")},
     };
     for (const auto& [page, name] : pages) {
-        Pages_->addWidget(page);
+        // A page wider or taller than a small screen scrolls instead of
+        // making the window larger than the screen; the planning page
+        // scrolls its parts itself.
+        if (page == Planning_) {
+            Pages_->addWidget(page);
+        } else {
+            auto* scrolled = new QScrollArea(Pages_);
+            scrolled->setWidgetResizable(true);
+            scrolled->setFrameShape(QFrame::NoFrame);
+            scrolled->setFocusPolicy(Qt::NoFocus);
+            scrolled->setWidget(page);
+            Pages_->addWidget(scrolled);
+        }
         Navigation_->addItem(name);
     }
     Splitter_->setStretchFactor(1, 1);
@@ -98,6 +113,7 @@ TCollectorWindow::TCollectorWindow(QWidget* parent)
     Splitter_->restoreState(settings.value(SplitterKey).toByteArray());
     Navigation_->setCurrentRow(std::clamp(settings.value(PageKey, static_cast<int>(AlbumPage)).toInt(), 0,
                                           Navigation_->count() - 1));
+    FitIntoScreen(*this);
     statusBar()->showMessage(QStringLiteral("Bereit"));
     UpdateActions();
 }
@@ -297,6 +313,11 @@ void TCollectorWindow::EditSettings()
 
 void TCollectorWindow::ShowHelp()
 {
+    // On the planning page F1 explains the planning.
+    if (CurrentPage() == PlanningPage) {
+        ShowPlannerHelp(*Planning_);
+        return;
+    }
     auto* browser = new QTextBrowser;
     browser->setAttribute(Qt::WA_DeleteOnClose);
     browser->setWindowTitle(QStringLiteral("Hilfe – Sammelbilder – Planer"));

@@ -7,7 +7,9 @@
 // list on the left (or Ctrl+1 … Ctrl+7) and reach the core through one
 // TCollectionModel. Menus: Datei (open another database, quit),
 // Bearbeiten (undo and redo with the step's text, enter a packet, find),
-// Album (new, rename, delete, settings, pages), Hilfe (help, about).
+// Album (new, rename, delete, settings, pages), Hilfe (help, about; on the
+// planning page F1 opens the planner's own help). A page larger than the
+// window scrolls.
 //
 // Its size and splitter are kept in QSettings, with the last album used,
 // which opens again at the next start. A database that cannot be opened is

@@ -181,6 +181,8 @@ TEST_F(Export, AFileThatCannotBeWrittenIsReported)
     });
     QTest::mouseClick(Window->CsvButton, Qt::LeftButton);
     EXPECT_TRUE(shown.startsWith("Die Datei konnte nicht gespeichert werden")) << shown.toStdString();
+    // The cause in German, not the system's English.
+    EXPECT_TRUE(shown.contains("gibt es nicht")) << shown.toStdString();
     EXPECT_FALSE(QFile::exists(Path("missing/folder/plan.csv")));
 }
 

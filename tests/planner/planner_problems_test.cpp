@@ -3,6 +3,7 @@
 #include "planner/plan_outcome.h"
 #include "tests/planner/planner_test_support.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -79,7 +80,9 @@ TEST_P(ProblemAtTheField, IsMarkedExplainedAndWithdrawsTheAnswer)
     Type(field, before);
     ASSERT_TRUE(WaitForAnswer());
     EXPECT_FALSE(field.property("problem").toBool());
-    EXPECT_TRUE(field.toolTip().isEmpty());
+    // Its own explanation comes back.
+    EXPECT_FALSE(field.toolTip().isEmpty());
+    EXPECT_EQ(field.toolTip(), field.property("helpToolTip").toString());
     EXPECT_FALSE(label.isVisible());
     EXPECT_NE(Window->Outcome(), nullptr);
     EXPECT_TRUE(Window->CsvButton->isEnabled());
@@ -105,6 +108,9 @@ TEST_F(Planner, MarksTheRareRowAndColumnAtFault)
     EXPECT_TRUE(marked(1, 1));
     EXPECT_TRUE(Window->RareTable->item(1, 1)->toolTip().contains("100"));
     EXPECT_TRUE(Window->RareProblems->isVisible());
+    // The message names the row; no selection hides the red mark.
+    EXPECT_TRUE(Window->RareProblems->text().startsWith("Zeile 2: ")) << Window->RareProblems->text().toStdString();
+    EXPECT_TRUE(Window->RareTable->selectedItems().isEmpty());
 
     // Counts that add up to more than the album mark every count.
     SetRareCell(1, 1, "2");
@@ -124,6 +130,36 @@ TEST_F(Planner, MarksTheRareRowAndColumnAtFault)
     ASSERT_NE(Window->Outcome(), nullptr) << Window->ResultPlainText().toStdString();
     EXPECT_EQ(Window->Outcome()->Result.Method, TPlanMethod::Simulation);
     EXPECT_FALSE(Window->RareProblems->isVisible());
+}
+
+TEST_F(Planner, ANewRareRowIsCurrentButNotSelected)
+{
+    QTest::mouseClick(Window->AddRareButton, Qt::LeftButton);
+    QTest::mouseClick(Window->AddRareButton, Qt::LeftButton);
+    ASSERT_EQ(Window->RareTable->rowCount(), 2);
+    EXPECT_TRUE(Window->RareTable->selectedItems().isEmpty());
+    // "−" still takes the row just added.
+    EXPECT_EQ(Window->RareTable->currentRow(), 1);
+    QTest::mouseClick(Window->RemoveRareButton, Qt::LeftButton);
+    EXPECT_EQ(Window->RareTable->rowCount(), 1);
+}
+
+TEST_F(Planner, TheRareMessageAppearsWithoutMovingTheTable)
+{
+    Window->resize(1100, 860);
+    Window->AddRareRow("10", "0,5");
+    ASSERT_TRUE(WaitForAnswer());
+    QApplication::processEvents();
+    const QRect table = Window->RareTable->geometry();
+    const int group = Window->RareGroup->height();
+
+    SetRareCell(0, 1, "x");
+    ASSERT_TRUE(WaitForAnswer());
+    QApplication::processEvents();
+    ASSERT_TRUE(Window->RareProblems->isVisible());
+    EXPECT_TRUE(Window->RareProblems->text().startsWith("Zeile 1: ")) << Window->RareProblems->text().toStdString();
+    EXPECT_EQ(Window->RareTable->geometry(), table);
+    EXPECT_EQ(Window->RareGroup->height(), group);
 }
 
 TEST_F(Planner, AStopBeyondTheCapIsMarkedAtTheStop)

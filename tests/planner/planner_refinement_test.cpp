@@ -161,7 +161,7 @@ TEST_F(Planner, AMillionPicturesShowTheMeansFirstAndAbbrechenKeepsThem)
     EXPECT_EQ(Window->Outcome()->Result.Packets.Mean, first.Packets.Mean);
     EXPECT_TRUE(Window->ResultPlainText().contains("Im Mittel"));
     EXPECT_TRUE(Window->StatusLabel->text().startsWith("Abgebrochen"));
-    EXPECT_EQ(Window->CancelButton->text(), "Berechnen");
+    EXPECT_EQ(Window->CancelButton->text(), "Be&rechnen");
     EXPECT_TRUE(WaitFor([this] { return Window->Runner().LiveThreads() == 0; }));
     EXPECT_EQ(Answers, 0);
 }

@@ -1,6 +1,7 @@
 #include "tests/planner/planner_test_support.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +35,9 @@ void WhenModalOpens(std::function<void(QWidget& dialog)> work)
 
 void TPlannerTest::SetUp()
 {
+    // Every test starts from the form's defaults, whatever an earlier
+    // window of this process remembered.
+    QSettings().remove(QStringLiteral("Planung"));
     Window = std::make_unique<TPlannerWindow>();
     QObject::connect(Window.get(), &TPlannerWindow::AnswerShown, [this] { ++Answers; });
     Window->show();

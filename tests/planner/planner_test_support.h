@@ -1,7 +1,7 @@
 // Helpers for the tests that drive the real planner window offscreen.
 //
-// `TPlannerTest` opens a fresh window for every test and waits for the
-// answer to its defaults. Inputs are typed with QtTest's key helpers, so
+// `TPlannerTest` opens a fresh window for every test, with the form's
+// defaults (nothing remembered), and waits for their answer. Inputs are typed with QtTest's key helpers, so
 // they take the user's path (text changed, the settling moment, the
 // worker thread, the queued answer).
 #pragma once

@@ -5,6 +5,7 @@
 #include "planner/plan_runner.h"
 #include "tests/planner/planner_test_support.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTest>
@@ -46,7 +47,7 @@ TEST_F(Planner, ASimulationShowsProgressAndTheWindowKeepsWorking)
     ASSERT_TRUE(Window->Runner().Running());
     EXPECT_TRUE(Window->Progress->isVisible());
     EXPECT_TRUE(Window->CancelButton->isVisible());
-    EXPECT_EQ(Window->CancelButton->text(), "Abbrechen");
+    EXPECT_EQ(Window->CancelButton->text(), "Abb&rechen");
     EXPECT_FALSE(Window->CsvButton->isEnabled());
     ASSERT_TRUE(WaitForProgress(*Window));
 
@@ -55,6 +56,41 @@ TEST_F(Planner, ASimulationShowsProgressAndTheWindowKeepsWorking)
     EXPECT_EQ(Window->SeedField->text(), "12");
     QTest::mouseClick(Window->CancelButton, Qt::LeftButton);
     EXPECT_FALSE(Window->Runner().Running());
+}
+
+TEST_F(Planner, CancellingLeavesTheFocusWhereItWas)
+{
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+
+    // With the keyboard from a field: the field keeps the focus.
+    StartLongSimulation(*Window);
+    ASSERT_TRUE(Window->Runner().Running());
+    Window->SeedField->setFocus();
+    QTest::keyClick(Window->SeedField, Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(WaitFor([this] { return !Window->Runner().Running(); }));
+    EXPECT_EQ(QApplication::focusWidget(), Window->SeedField);
+
+    // With the mouse: the same.
+    StartLongSimulation(*Window);
+    ASSERT_TRUE(Window->Runner().Running());
+    QTest::mouseClick(Window->CancelButton, Qt::LeftButton);
+    EXPECT_FALSE(Window->Runner().Running());
+    EXPECT_EQ(QApplication::focusWidget(), Window->SeedField);
+
+    // On the button itself (reached by Tab): it keeps the focus as
+    // "Berechnen", and Enter computes again.
+    StartLongSimulation(*Window);
+    ASSERT_TRUE(Window->Runner().Running());
+    Window->CancelButton->setFocus();
+    QTest::keyClick(Window->CancelButton, Qt::Key_Return);
+    EXPECT_FALSE(Window->Runner().Running());
+    EXPECT_EQ(QApplication::focusWidget(), Window->CancelButton);
+    EXPECT_EQ(Window->CancelButton->text(), "Be&rechnen");
+    QTest::keyClick(Window->CancelButton, Qt::Key_Return);
+    EXPECT_TRUE(Window->Runner().Running());
+    EXPECT_EQ(QApplication::focusWidget(), Window->CancelButton);
+    QTest::mouseClick(Window->CancelButton, Qt::LeftButton);
 }
 
 TEST_F(Planner, ANewerInputSupersedesARunningSimulation)
@@ -93,7 +129,7 @@ TEST_F(Planner, CancelStopsTheSimulationAndBerechnenStartsItAgain)
     EXPECT_TRUE(Window->StatusLabel->text().startsWith("Abgebrochen nach"))
         << Window->StatusLabel->text().toStdString();
     EXPECT_TRUE(Window->CsvButton->isEnabled());
-    EXPECT_EQ(Window->CancelButton->text(), "Berechnen");
+    EXPECT_EQ(Window->CancelButton->text(), "Be&rechnen");
     EXPECT_TRUE(WaitFor([this] { return Window->Runner().LiveThreads() == 0; }));
     QTest::qWait(50);
     EXPECT_EQ(Answers, 0);

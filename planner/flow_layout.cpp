@@ -1,0 +1,122 @@
+#include "planner/flow_layout.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+TFlowLayout::TFlowLayout(QWidget* parent) : QLayout(parent) {}
+
+TFlowLayout::~TFlowLayout()
+{
+    while (QLayoutItem* item = takeAt(0))
+        delete item;
+}
+
+void TFlowLayout::addItem(QLayoutItem* item)
+{
+    if (item->spacerItem() != nullptr) {
+        delete item;
+        return;
+    }
+    Items_.append(item);
+}
+
+int TFlowLayout::count() const
+{
+    return static_cast<int>(Items_.size());
+}
+
+QLayoutItem* TFlowLayout::itemAt(int index) const
+{
+    return index >= 0 && index < Items_.size() ? Items_[index] : nullptr;
+}
+
+QLayoutItem* TFlowLayout::takeAt(int index)
+{
+    return index >= 0 && index < Items_.size() ? Items_.takeAt(index) : nullptr;
+}
+
+Qt::Orientations TFlowLayout::expandingDirections() const
+{
+    return {};
+}
+
+bool TFlowLayout::hasHeightForWidth() const
+{
+    return true;
+}
+
+int TFlowLayout::heightForWidth(int width) const
+{
+    return Arrange(QRect(0, 0, width, 0), false);
+}
+
+QSize TFlowLayout::minimumSize() const
+{
+    QSize size;
+    for (const QLayoutItem* item : Items_) {
+        if (!item->isEmpty())
+            size = size.expandedTo(item->minimumSize());
+    }
+    const QMargins margins = contentsMargins();
+    return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
+QSize TFlowLayout::sizeHint() const
+{
+    int width = 0;
+    int height = 0;
+    for (const QLayoutItem* item : Items_) {
+        if (item->isEmpty())
+            continue;
+        width += (width > 0 ? spacing() : 0) + item->sizeHint().width();
+        height = std::max(height, item->sizeHint().height());
+    }
+    const QMargins margins = contentsMargins();
+    return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
+}
+
+void TFlowLayout::setGeometry(const QRect& rect)
+{
+    QLayout::setGeometry(rect);
+    Arrange(rect, true);
+}
+
+int TFlowLayout::Arrange(const QRect& rect, bool place) const
+{
+    const QRect room = rect.marginsRemoved(contentsMargins());
+    const int gap = std::max(0, spacing());
+    int top = room.top();
+    QList<QLayoutItem*> row;
+    int rowWidth = 0;
+    int rowHeight = 0;
+    const auto finishRow = [&] {
+        if (row.isEmpty())
+            return;
+        if (place) {
+            int x = room.right() + 1 - rowWidth;
+            for (QLayoutItem* item : row) {
+                const QSize size = item->sizeHint().boundedTo(room.size().expandedTo(item->minimumSize()));
+                item->setGeometry(QRect(QPoint(std::max(x, room.left()), top), size));
+                x += size.width() + gap;
+            }
+        }
+        top += rowHeight + gap;
+        row.clear();
+        rowWidth = 0;
+        rowHeight = 0;
+    };
+    for (QLayoutItem* item : Items_) {
+        if (item->isEmpty())
+            continue;
+        const QSize size = item->sizeHint();
+        if (!row.isEmpty() && rowWidth + gap + size.width() > room.width())
+            finishRow();
+        rowWidth += (row.isEmpty() ? 0 : gap) + size.width();
+        rowHeight = std::max(rowHeight, size.height());
+        row.append(item);
+    }
+    finishRow();
+    const int used = top - room.top() - (top > room.top() ? gap : 0);
+    return used + contentsMargins().top() + contentsMargins().bottom();
+}
