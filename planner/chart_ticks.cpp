@@ -19,6 +19,14 @@ double NiceTickStep(double span, int ticks)
 
 void FitTicksToPlot(QChart& chart)
 {
+    // A low chart has no room for the axes' titles and their labels; the
+    // labels (the numbers) matter more, and the chart's own title already
+    // says what the axis counts.
+    const bool titles = chart.size().height() >= TitledChartHeight;
+    for (QAbstractAxis* axis : chart.axes()) {
+        if (!axis->titleText().isEmpty() && axis->isTitleVisible() != titles)
+            axis->setTitleVisible(titles);
+    }
     const QRectF plot = chart.plotArea();
     for (QAbstractAxis* abstract : chart.axes()) {
         auto* axis = qobject_cast<QValueAxis*>(abstract);

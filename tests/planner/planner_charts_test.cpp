@@ -115,6 +115,14 @@ TEST(PlanCharts, ASmallChartShowsFewerTicks)
         const double narrow = Intervals(*axis);
         EXPECT_LT(narrow, wide);
         EXPECT_LE(narrow, std::max(1.0, view.chart()->plotArea().width() / 70) + 1e-9);
+
+        // Too low for the axis title as well as the labels: the title goes,
+        // and comes back when there is room again.
+        ASSERT_FALSE(axis->titleText().isEmpty());
+        view.resize(260, 130);
+        ASSERT_TRUE(WaitFor([&] { return !axis->isTitleVisible(); }));
+        view.resize(1000, 600);
+        EXPECT_TRUE(WaitFor([&] { return axis->isTitleVisible(); }));
     }
 }
 
