@@ -10,9 +10,11 @@
 #include <QMessageBox>
 #include <QKeySequence>
 #include <QPageSize>
+#include <QPoint>
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -92,8 +94,17 @@ TPlanPage TPlanPrintButtons::Page() const
     QTabWidget& tabs = *Window_.ChartTabs;
     for (int tab = 0; tab < tabs.count(); ++tab) {
         const QString caption = tabs.tabText(tab).remove(QLatin1Char('&'));
-        for (QChartView* view : tabs.widget(tab)->findChildren<QChartView*>())
-            page.Charts.push_back({caption, view});
+        QWidget* const shown = tabs.widget(tab);
+        QList<QChartView*> views = shown->findChildren<QChartView*>();
+        // As they stand on screen, left to right; where a tab holds several
+        // charts, each is headed by its own title.
+        std::stable_sort(views.begin(), views.end(), [shown](QChartView* a, QChartView* b) {
+            return a->mapTo(shown, QPoint()).x() < b->mapTo(shown, QPoint()).x();
+        });
+        for (QChartView* view : views) {
+            const QString title = view->chart()->title();
+            page.Charts.push_back({views.size() > 1 && !title.isEmpty() ? title : caption, view});
+        }
     }
     return page;
 }

@@ -188,6 +188,11 @@ TEST_F(Print, ThePagePaintsTitleInputsResultsAndEveryChart)
     ASSERT_EQ(page.Charts.size(), 3u);
     EXPECT_NE(page.Charts[0].View, page.Charts[1].View);
     EXPECT_NE(page.Charts[1].View, page.Charts[2].View);
+    // Packets before euros, as on screen, each headed by its own title.
+    EXPECT_EQ(page.Charts[0].View, Window->DoneChart);
+    EXPECT_EQ(page.Charts[0].Caption, Window->DoneChart->chart()->title());
+    EXPECT_EQ(page.Charts[1].Caption, page.Charts[1].View->chart()->title());
+    EXPECT_NE(page.Charts[0].Caption, page.Charts[1].Caption);
 
     const QSizeF onScreen = page.Charts[0].View->chart()->size();
 
