@@ -1,5 +1,6 @@
 #include "planner/plan_print_buttons.h"
 
+#include "planner/guarded.h"
 #include "planner/plan_outcome.h"
 #include "planner/plan_inputs.h"
 #include "planner/planner_window.h"
@@ -20,26 +21,6 @@
 namespace {
 
 const QString NoAnswer = QStringLiteral("Es gibt noch kein Ergebnis");
-
-// Runs `work`; an error that leaves it is reported instead of crossing
-// Qt's event loop.
-template <typename Work, typename OnError>
-void Guarded(Work&& work, OnError&& onError) noexcept
-{
-    try {
-        work();
-    } catch (const std::exception& error) {
-        try {
-            onError(QString::fromUtf8(error.what()));
-        } catch (...) {
-        }
-    } catch (...) {
-        try {
-            onError(QStringLiteral("Unbekannter Fehler"));
-        } catch (...) {
-        }
-    }
-}
 
 } // namespace
 

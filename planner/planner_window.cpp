@@ -7,6 +7,7 @@
 #include "planner/plan_charts.h"
 #include "planner/plan_csv.h"
 #include "planner/plan_inputs.h"
+#include "planner/guarded.h"
 #include "planner/plan_outcome.h"
 #include "planner/plan_print_buttons.h"
 #include "planner/plan_refinement.h"
@@ -68,26 +69,6 @@ QString JoinedLines(const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         joined << QString::fromStdString(line);
     return joined.join(QLatin1Char('\n'));
-}
-
-// Runs a handler; an error that leaves it goes to `onError` instead of
-// into Qt's event loop.
-template <typename Handler, typename OnError>
-void Guarded(Handler&& handler, OnError&& onError) noexcept
-{
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        try {
-            onError(QString::fromUtf8(error.what()));
-        } catch (...) {
-        }
-    } catch (...) {
-        try {
-            onError(QStringLiteral("Unbekannter Fehler"));
-        } catch (...) {
-        }
-    }
 }
 
 } // namespace

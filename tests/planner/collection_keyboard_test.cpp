@@ -4,6 +4,7 @@
 #include "planner/collection/packet_bar.h"
 #include "planner/planner_window.h"
 #include "tests/planner/collection_window_fixture.h"
+#include "tests/planner/planner_test_support.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -15,19 +16,6 @@
 #include <map>
 
 namespace {
-
-// The letter after "&" in a text, or nothing without one.
-QChar Mnemonic(const QString& text)
-{
-    for (qsizetype at = 0; at + 1 < text.size(); ++at) {
-        if (text[at] == '&') {
-            if (text[at + 1] != '&')
-                return text[at + 1].toLower();
-            ++at;
-        }
-    }
-    return QChar();
-}
 
 TEST_F(TCollectionWindowTest, AltLettersOfThePlanningPageAreUnique)
 {

@@ -18,19 +18,6 @@ namespace {
 
 using Planner = TPlannerTest;
 
-// The letter after "&" in a text, or 0 without one.
-QChar Mnemonic(const QString& text)
-{
-    for (qsizetype at = 0; at + 1 < text.size(); ++at) {
-        if (text[at] == '&') {
-            if (text[at + 1] != '&')
-                return text[at + 1].toLower();
-            ++at;
-        }
-    }
-    return QChar();
-}
-
 TEST_F(Planner, EnterOrReturnPressesTheFocusedButton)
 {
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {

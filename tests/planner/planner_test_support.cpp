@@ -81,3 +81,15 @@ bool TPlannerTest::WaitUntilRunning()
 {
     return WaitFor([this] { return Window->Runner().Running(); });
 }
+
+QChar Mnemonic(const QString& text)
+{
+    for (qsizetype at = 0; at + 1 < text.size(); ++at) {
+        if (text[at] == '&') {
+            if (text[at + 1] != '&')
+                return text[at + 1].toLower();
+            ++at;
+        }
+    }
+    return QChar();
+}

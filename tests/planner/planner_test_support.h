@@ -23,6 +23,10 @@ void PrintTo(const QString& text, std::ostream* out);
 // Runs `work` once a modal dialog is open, from inside its event loop.
 void WhenModalOpens(std::function<void(QWidget& dialog)> work);
 
+// The Alt letter of a control's text (the letter after "&", lower case),
+// or a null QChar without one.
+QChar Mnemonic(const QString& text);
+
 class TPlannerTest : public testing::Test {
 protected:
     void SetUp() override;
