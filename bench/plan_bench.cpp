@@ -98,6 +98,24 @@ void BM_PlanSimulationFriends(benchmark::State& state)
 }
 BENCHMARK(BM_PlanSimulationFriends)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// The planner's first answer: its first step of 256 runs on all cores
+// (wall time), for 4 friends, 3 friends with 50 pictures half as often, and
+// 50 friends; the refinement then goes on to 100,000 runs in the background.
+void BM_PlanFirstAnswer(benchmark::State& state)
+{
+    TPlanInput input = SimulatedInput(static_cast<std::int32_t>(state.range(0)), 256);
+    if (state.range(1) != 0)
+        input.RareClasses = {{50, 0.5}};
+    MeasurePlan(state, input, 0);
+}
+BENCHMARK(BM_PlanFirstAnswer)
+    ->Args({4, 0})
+    ->Args({3, 1})
+    ->Args({50, 0})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // Per draw on one thread, against BM_SimulateDraws: 10 friends, one
 // collector with 50 pictures half as often, 4 friends who own 300 each.
 void BM_PlanDrawsFriends(benchmark::State& state)

@@ -109,7 +109,8 @@ TPlannerWindow::TPlannerWindow(QWidget* parent) : QWidget(parent)
     {
         auto* pair = new QWidget(DoneChart->parentWidget());
         pair->setObjectName(QStringLiteral("DoneCharts"));
-        DoneChart->parentWidget()->layout()->replaceWidget(DoneChart, pair);
+        // The layout hands back the chart's old item, which is ours to delete.
+        delete DoneChart->parentWidget()->layout()->replaceWidget(DoneChart, pair);
         auto* row = new QHBoxLayout(pair);
         row->setContentsMargins(0, 0, 0, 0);
         DoneCostChart = new QChartView(pair);
