@@ -154,8 +154,15 @@ std::string NotExpected(const std::vector<std::string>& arguments)
 
 // `message` with every argument that it repeats and that is long or spans
 // lines shortened to its excerpt.
-std::string WithExcerpts(std::string message, const std::vector<std::string>& args)
+std::string WithExcerpts(std::string message, const std::vector<std::string>& given)
 {
+    // Longest first: an argument that is part of a longer one would
+    // otherwise be escaped inside it, and the longer one then no longer
+    // found, with its control characters left in the message.
+    std::vector<std::string> args = given;
+    std::stable_sort(args.begin(), args.end(), [](const std::string& a, const std::string& b) {
+        return a.size() > b.size();
+    });
     for (const std::string& arg : args) {
         const std::string shown = Excerpt(arg);
         if (shown == arg)

@@ -338,6 +338,9 @@ TEST(PlanCommand, UsageErrorsQuoteAShortOneLineExcerpt)
          "sammelbilder-cli: --seed: \"1\\n2\" is not a decimal number from 0 to "
          "18446744073709551615"},
         {{"--format", "x\ny"}, "sammelbilder-cli: --format: x\\ny not in {csv,json,text}"},
+        // A stray argument that is part of the quoted one (found by fuzzing).
+        {{"\x01", "--format", "x\x01\x02y"},
+         "sammelbilder-cli: --format: x\\x01\\x02y not in {csv,json,text}"},
         {{"--format", std::string(5000, 'j')},
          "sammelbilder-cli: --format: " + std::string(40, 'j') + "… not in {csv,json,text}"},
         {{"--" + std::string(300, 'u')},
