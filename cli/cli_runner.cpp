@@ -147,8 +147,14 @@ std::string NotExpected(const std::vector<std::string>& arguments)
 {
     std::string message = arguments.size() > 1 ? "The following arguments were not expected:"
                                                : "The following argument was not expected:";
-    for (const auto& argument : arguments)
+    // Enough of them to recognise, on one short line.
+    for (const auto& argument : arguments) {
+        if (message.size() > 160) {
+            message.append(" …");
+            break;
+        }
         message.append(" ").append(Excerpt(argument));
+    }
     return message;
 }
 

@@ -343,6 +343,14 @@ TEST(PlanCommand, UsageErrorsQuoteAShortOneLineExcerpt)
          "sammelbilder-cli: --format: x\\x01\\x02y not in {csv,json,text}"},
         {{"--format", std::string(5000, 'j')},
          "sammelbilder-cli: --format: " + std::string(40, 'j') + "… not in {csv,json,text}"},
+        // Many stray arguments: the first ones, then "…", on one short line.
+        {Args(10, std::string(40, '\b')),
+         [] {
+             std::string line = "sammelbilder-cli: The following arguments were not expected: ";
+             for (int i = 0; i < 40; ++i)
+                 line += "\\x08";
+             return line + " …";
+         }()},
         {{"--" + std::string(300, 'u')},
          "sammelbilder-cli: The following argument was not expected: --" + std::string(38, 'u')
              + "…"},
