@@ -4,10 +4,10 @@
 #include "planner/plan_outcome.h"
 #include "planner/plan_inputs.h"
 #include "planner/planner_window.h"
+#include "planner/save_file_dialog.h"
 
 #include <QChartView>
 #include <QEvent>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QKeySequence>
 #include <QPageSize>
@@ -128,16 +128,14 @@ void TPlanPrintButtons::AskAndSavePdf()
     };
     Guarded(
         [this, &saveError] {
-            QFileDialog dialog(&Window_, QStringLiteral("Plan als PDF speichern"), QString(),
-                               QStringLiteral("PDF-Dateien (*.pdf)"));
-            dialog.setAcceptMode(QFileDialog::AcceptSave);
-            dialog.setDefaultSuffix(QStringLiteral("pdf"));
-            dialog.setOption(QFileDialog::DontUseNativeDialog);
-            dialog.selectFile(QStringLiteral("sammelbilder-plan.pdf"));
-            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            const QString path = AskSaveFileName(
+                &Window_, QStringLiteral("Plan als PDF speichern"),
+                QStringLiteral("PDF-Dateien (*.pdf)"), QStringLiteral("pdf"),
+                QStringLiteral("sammelbilder-plan.pdf"));
+            if (path.isEmpty())
                 return;
             QString error;
-            if (!SavePdf(dialog.selectedFiles().first(), error))
+            if (!SavePdf(path, error))
                 Report(saveError(error));
         },
         [this, &saveError](const QString& message) { Report(saveError(message)); });

@@ -15,6 +15,7 @@
 #include "planner/planner_help.h"
 #include "planner/planner_layout.h"
 #include "planner/planner_settings.h"
+#include "planner/save_file_dialog.h"
 #include "planner/save_error_text.h"
 
 #include <QButtonGroup>
@@ -22,7 +23,6 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -512,29 +512,11 @@ bool TPlannerWindow::SaveChartPng(QWidget& view, const QString& path, QString& e
     return true;
 }
 
-namespace {
-
-// The file name the user chooses, or nothing when the dialog is cancelled.
-QString AskFileName(QWidget* parent, const QString& title, const QString& filter,
-                    const QString& suffix, const QString& proposal)
-{
-    QFileDialog dialog(parent, title, QString(), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(suffix);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.selectFile(proposal);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().first();
-}
-
-} // namespace
-
 void TPlannerWindow::AskAndSaveCsv()
 {
     Guarded(
         [this] {
-            const QString path = AskFileName(this, QStringLiteral("Ergebnis als CSV speichern"),
+            const QString path = AskSaveFileName(this, QStringLiteral("Ergebnis als CSV speichern"),
                                              QStringLiteral("CSV-Dateien (*.csv)"),
                                              QStringLiteral("csv"),
                                              QStringLiteral("sammelbilder-plan.csv"));
@@ -550,7 +532,7 @@ void TPlannerWindow::AskAndSaveChart()
     Guarded(
         [this] {
             const bool done = ChartTabs->currentWidget() == DoneTab;
-            const QString path = AskFileName(
+            const QString path = AskSaveFileName(
                 this, QStringLiteral("Diagramm als PNG speichern"),
                 QStringLiteral("PNG-Bilder (*.png)"), QStringLiteral("png"),
                 done ? QStringLiteral("sammelbilder-fertig.png")
