@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 
+#include "core/simulation/vector_clones.h"
+
 namespace {
 
 // The factor of every picture, in the simulation's order.
@@ -42,16 +44,30 @@ TPictureOdds::TPictureOdds(const TPlanInput& input)
     if (equal)
         return;
 
+    // Rare pictures, all less likely than the ordinary ones, which carry
+    // at least half the weight: every picture is drawn with equal odds and
+    // a rare one kept with the chance of its factor, else drawn again.
+    const bool rareAreLess = std::all_of(input.RareClasses.begin(), input.RareClasses.end(),
+                                         [](const TRareClass& rare) { return rare.Factor <= 1; });
+    std::size_t rareCount = 0;
+    for (const TRareClass& rare : input.RareClasses)
+        rareCount += static_cast<std::size_t>(rare.Count);
+    if (rareAreLess && rareCount < factors.size() && total >= static_cast<double>(factors.size()) / 2) {
+        Accept_.resize(rareCount);
+        for (std::size_t i = 0; i < rareCount; ++i)
+            Accept_[i] = static_cast<std::uint32_t>(std::min(std::round(factors[i] * 0x1.0p32), 0x1.0p32 - 1));
+        return;
+    }
+
     // Vose's construction: columns of share below 1 are topped up from
     // columns above 1, which become their aliases.
     const std::size_t n = factors.size();
     std::vector<double> share(n);
     for (std::size_t i = 0; i < n; ++i)
         share[i] = factors[i] * static_cast<double>(n) / total;
-    Threshold_.assign(n, 0);
-    Alias_.resize(n);
+    std::vector<std::uint32_t> threshold(n, 0), alias(n);
     for (std::size_t i = 0; i < n; ++i)
-        Alias_[i] = static_cast<std::uint32_t>(i);
+        alias[i] = static_cast<std::uint32_t>(i);
     std::vector<std::uint32_t> small, large;
     for (std::size_t i = 0; i < n; ++i)
         (share[i] < 1 ? small : large).push_back(static_cast<std::uint32_t>(i));
@@ -59,8 +75,8 @@ TPictureOdds::TPictureOdds(const TPlanInput& input)
         const std::uint32_t s = small.back();
         small.pop_back();
         const std::uint32_t l = large.back();
-        Threshold_[s] = static_cast<std::uint32_t>(std::min(std::round(share[s] * 0x1.0p32), 0x1.0p32 - 1));
-        Alias_[s] = l;
+        threshold[s] = static_cast<std::uint32_t>(std::min(std::round(share[s] * 0x1.0p32), 0x1.0p32 - 1));
+        alias[s] = l;
         share[l] -= 1 - share[s];
         if (share[l] < 1) {
             large.pop_back();
@@ -68,40 +84,130 @@ TPictureOdds::TPictureOdds(const TPlanInput& input)
         }
     }
     // What is left has share 1 up to rounding: the column keeps its picture
-    // (its alias is itself).
+    // (its alias is itself). The rejected draw's column leads to no picture.
+    Table_.resize(n + 1);
+    for (std::size_t i = 0; i < n; ++i)
+        Table_[i] = std::uint64_t{threshold[i]} << 32 | alias[i];
+    Table_[n] = Album_;
 }
 
-std::size_t TPictureOdds::Fill(TPlanRandom& random, std::uint32_t* out, std::size_t words) const
+namespace {
+
+// The lanes' state in locals for one block, so that the stores of the
+// outputs cannot be taken for stores into it.
+struct TLaneState {
+    std::uint32_t S0[TPlanLanes::Lanes], S1[TPlanLanes::Lanes], S2[TPlanLanes::Lanes],
+        S3[TPlanLanes::Lanes];
+
+    explicit TLaneState(const TPlanLanes& lanes)
+    {
+        for (std::size_t l = 0; l < TPlanLanes::Lanes; ++l) {
+            S0[l] = lanes.S0[l];
+            S1[l] = lanes.S1[l];
+            S2[l] = lanes.S2[l];
+            S3[l] = lanes.S3[l];
+        }
+    }
+    void Into(TPlanLanes& lanes) const
+    {
+        for (std::size_t l = 0; l < TPlanLanes::Lanes; ++l) {
+            lanes.S0[l] = S0[l];
+            lanes.S1[l] = S1[l];
+            lanes.S2[l] = S2[l];
+            lanes.S3[l] = S3[l];
+        }
+    }
+    std::uint32_t Step(std::size_t l) { return LaneStep(S0[l], S1[l], S2[l], S3[l]); }
+};
+
+// The column of 32 random bits, or the album size where Lemire's rule rejects.
+inline std::uint32_t Column(std::uint32_t bits, std::uint32_t album, std::uint32_t reject)
 {
-    // In locals: the stores into `out` could otherwise be the members.
-    const std::uint32_t album = Album_;
-    const std::uint32_t reject = Reject_;
-    const std::uint32_t* const threshold = Threshold_.data();
-    const std::uint32_t* const alias = Alias_.data();
-    // The column of 32 random bits, or the album size where Lemire's rule rejects.
-    const auto column = [album, reject](std::uint64_t bits) {
-        const std::uint64_t product = bits * album;
-        const bool rejected = static_cast<std::uint32_t>(product) < reject;
-        return rejected ? album : static_cast<std::uint32_t>(product >> 32);
-    };
-    if (Threshold_.empty()) {
-        for (std::size_t i = 0; i < words; ++i) {
-            const std::uint64_t word = random();
-            out[2 * i] = column(word >> 32);
-            out[2 * i + 1] = column(word & 0xFFFFFFFFu);
+    // 32 by 32 bits: one widening multiply in a vector.
+    const std::uint64_t product = std::uint64_t{bits} * album;
+    const bool rejected = static_cast<std::uint32_t>(product) < reject;
+    return rejected ? album : static_cast<std::uint32_t>(product >> 32);
+}
+
+// The same on 16 bits, for albums of at most HalvesUpTo pictures.
+inline std::uint32_t HalfColumn(std::uint32_t bits, std::uint32_t album, std::uint32_t reject)
+{
+    const std::uint32_t product = bits * album;
+    return (product & 0xFFFFu) < reject ? album : product >> 16;
+}
+
+// One block of the lanes' outputs.
+inline void DrawWords(TPlanLanes& lanes, std::uint32_t* __restrict words)
+{
+    TLaneState state(lanes);
+    for (std::size_t r = 0; r < TPlanLanes::Rounds; ++r)
+        for (std::size_t l = 0; l < TPlanLanes::Lanes; ++l)
+            words[r * TPlanLanes::Lanes + l] = state.Step(l);
+    state.Into(lanes);
+}
+
+// Pictures with equal odds from `count` outputs: two per output (one per
+// 16-bit half) for albums of at most HalvesUpTo pictures, whose rejections
+// (at most album / 2^16 of the draws) are drawn again like any other, and
+// one per output beyond. Returns the pictures. Inlined into the loops
+// below, which then draw and map in the same vectors.
+inline std::size_t MapEqual(const std::uint32_t* __restrict words, std::size_t count,
+                            std::uint32_t* __restrict out, std::uint32_t album, std::uint32_t reject)
+{
+    if (album <= TPictureOdds::HalvesUpTo) {
+        const std::uint32_t halfReject = (0x10000u - album) % album;
+        for (std::size_t i = 0; i < count; ++i) {
+            out[2 * i] = HalfColumn(words[i] >> 16, album, halfReject);
+            out[2 * i + 1] = HalfColumn(words[i] & 0xFFFFu, album, halfReject);
         }
-        return 2 * words;
+        return 2 * count;
     }
-    for (std::size_t i = 0; i < words; ++i) {
-        const std::uint64_t word = random();
-        const std::uint32_t c = column(word >> 32);
-        if (c == album) [[unlikely]] {
-            out[i] = album;
-            continue;
-        }
-        // Without a branch: the coin falls either way unpredictably.
-        const std::uint32_t own = 0u - static_cast<std::uint32_t>(static_cast<std::uint32_t>(word) < threshold[c]);
-        out[i] = (c & own) | (alias[c] & ~own);
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = Column(words[i], album, reject);
+    return count;
+}
+
+// A block of pictures with equal odds from `pictureWords` of the block's
+// outputs; the block's outputs stay in `words`. Returns the pictures.
+SAMMELBILDER_CLONES
+std::size_t FillEqual(TPlanLanes& lanes, std::uint32_t* __restrict words, std::size_t pictureWords,
+                      std::uint32_t* __restrict out, std::uint32_t album, std::uint32_t reject)
+{
+    DrawWords(lanes, words);
+    return MapEqual(words, pictureWords, out, album, reject);
+}
+
+// A block for the alias table: the columns from the first half of the
+// outputs, in place, and the coins in the second half.
+SAMMELBILDER_CLONES
+void FillColumns(TPlanLanes& lanes, std::uint32_t* __restrict words, std::uint32_t album,
+                 std::uint32_t reject)
+{
+    DrawWords(lanes, words);
+    for (std::size_t i = 0; i < TPlanLanes::Words / 2; ++i)
+        words[i] = Column(words[i], album, reject);
+}
+
+}  // namespace
+
+std::size_t TPictureOdds::Fill(TPlanLanes& lanes, std::uint32_t* out) const
+{
+    std::uint32_t words[TPlanLanes::Words];
+    if (Table_.empty())
+        return FillEqual(lanes, words, TPlanLanes::Words, out, Album_, Reject_);
+    // The column from the first half of the block, the coin from the second.
+    constexpr std::size_t Pictures = TPlanLanes::Words / 2;
+    FillColumns(lanes, words, Album_, Reject_);
+    const std::uint64_t* const table = Table_.data();
+    for (std::size_t i = 0; i < Pictures; ++i) {
+        const std::uint32_t column = words[i];
+        // The coin against the column's own share (upper half of its entry),
+        // else the alias (lower half); without a branch, as the coin falls
+        // either way unpredictably. The rejected column's entry leads back
+        // to it.
+        const std::uint64_t entry = table[column];
+        const std::uint32_t own = 0u - static_cast<std::uint32_t>(words[Pictures + i] < (entry >> 32));
+        out[i] = (column & own) | (static_cast<std::uint32_t>(entry) & ~own);
     }
-    return words;
+    return Pictures;
 }

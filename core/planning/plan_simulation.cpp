@@ -34,6 +34,18 @@
 #include <thread>
 #include <utility>
 
+// The packet loop's pieces must melt into one loop, whose state then stays
+// in registers; a call per packet would spill and reload it.
+#if defined(__GNUC__)
+#define SAMMELBILDER_PLAN_UNROLL _Pragma("GCC unroll 16")
+#define SAMMELBILDER_PLAN_INLINE __attribute__((always_inline))
+#define SAMMELBILDER_PLAN_NOINLINE __attribute__((noinline))
+#else
+#define SAMMELBILDER_PLAN_NOINLINE
+#define SAMMELBILDER_PLAN_UNROLL
+#define SAMMELBILDER_PLAN_INLINE
+#endif
+
 namespace {
 
 constexpr std::int64_t ChunkRuns = 256;
@@ -157,20 +169,20 @@ private:
 
 // One worker's arrays; every run starts them afresh.
 //
-// Equal odds fill a packet by a partial shuffle of the album. Unequal odds
-// fill it slot by slot from the pictures' fixed odds (an alias table), and
-// a picture already in the packet (its stamp is the packet's) is drawn
-// again: the packet's law is that of drawing without replacement with odds
-// proportional to the factors. Where that could take many draws (a packet
-// of more than half the album's weight), the weights that are left are
-// recomputed for every slot instead.
+// A packet is filled slot by slot from the pictures' fixed odds (equal,
+// thinned or by an alias table, see TPictureOdds), and a picture already
+// in the packet (its stamp is the packet's) is drawn again: the packet's law is that of drawing
+// without replacement with odds proportional to the factors. Where that
+// could take many draws (a packet of more than half the album's weight),
+// a partial shuffle of the album (equal odds) or the weights that are
+// left, recomputed for every slot, fill it instead.
 class TRunner {
 public:
     TRunner(const TPlanInput& input, std::int32_t floor, std::int32_t cap)
         : Input_(input), Odds_(input), Groups_(Groups(input)), Floor_(floor), Cap_(cap),
           Album_(static_cast<std::uint32_t>(input.AlbumSize)),
-          Copies_(Album_), Order_(Album_), Owned_(input.Owned > 0 ? Album_ : 0),
-          Stamp_(static_cast<std::size_t>(Album_) + 1, 0), Drawn_(Groups_.size()),
+          State_(static_cast<std::size_t>(Album_) + 1), Order_(Album_),
+          Owned_(input.Owned > 0 ? Album_ : 0), Drawn_(Groups_.size()),
           Packets_(static_cast<std::size_t>(cap) + 1), Missing_(static_cast<std::size_t>(cap) + 1)
     {
         const auto limit = static_cast<std::uint16_t>(input.Friends);
@@ -183,16 +195,12 @@ public:
     void Run(std::uint64_t run)
     {
         TPlanRandom random(Input_.Seed, run);
-        Next_ = End_ = 0;  // a run uses only its own generator's pictures
         const std::int64_t missing = Begin(random);
+        Lanes_.Seed(random);
         if (Shuffles_)
-            Follow(random, missing, [&](TPlanRandom& r, std::uint16_t limit, std::int64_t& m) {
-                FillByWeights(r, limit, m);
-            });
+            Follow(missing, [this, random]() mutable { return FillByWeights(random); });
         else
-            Follow(random, missing, [&](TPlanRandom& r, std::uint16_t limit, std::int64_t& m) {
-                FillByStamps(r, limit, m);
-            });
+            FollowStamped(random, missing);
     }
 
     std::int64_t Packets(std::int32_t s) const { return Packets_[static_cast<std::size_t>(s)]; }
@@ -208,9 +216,9 @@ private:
         const auto friends = static_cast<std::int64_t>(Input_.Friends);
         const bool actualStart = !Start_.empty();
         if (actualStart)
-            std::copy(Start_.begin(), Start_.end(), Copies_.begin());
+            std::copy(Start_.begin(), Start_.end(), State_.begin());
         else
-            std::fill(Copies_.begin(), Copies_.end(), std::uint16_t{0});
+            std::fill(State_.begin(), State_.end(), std::uint64_t{0});
         if (Shuffles_)
             std::iota(Order_.begin(), Order_.end(), std::uint32_t{0});
         const auto owned = static_cast<std::uint32_t>(Input_.Owned);
@@ -222,107 +230,202 @@ private:
                 for (std::uint32_t r = 0; r < owned; ++r) {
                     const std::uint32_t pick = r + random.Below(Album_ - r);
                     std::swap(Owned_[r], Owned_[pick]);
-                    ++Copies_[Owned_[r]];
+                    ++State_[Owned_[r]];
                 }
             }
         }
         std::int64_t missing = friends * static_cast<std::int64_t>(Album_ - owned);
         if (actualStart) {
             missing = 0;
-            for (const std::uint16_t copies : Copies_)
-                missing += std::max<std::int64_t>(0, friends - copies);
+            for (std::uint32_t picture = 0; picture < Album_; ++picture)
+                missing += std::max<std::int64_t>(0, friends - static_cast<std::int64_t>(State_[picture]));
         }
         StartMissing_ = missing;
         return missing;
     }
 
-    // Buys packets, filled by `fill`, until at most K * Floor copies are
-    // missing, recording every stop point on the way. The next threshold
-    // to cross stays in a register; the records are written only when a
-    // packet crosses it.
-    // The generator comes by value: a local whose address never escapes
-    // stays in registers, where a reference would be reloaded after every
-    // store of a record.
-    template <typename TFill>
-    void Follow(TPlanRandom random, std::int64_t missing, TFill fill)
+    // Buys packets until at most K * Floor copies are missing, recording
+    // every stop point on the way. `buy` fills one packet and returns the
+    // copies it brought that were still needed. The next threshold to cross
+    // stays in a register; the records are written only when a packet
+    // crosses it. `buy` comes by value, with everything it changes as its
+    // own members: a local whose address never escapes stays in registers.
+    template <typename TBuy>
+    void Follow(std::int64_t missing, TBuy buy)
     {
         const auto friends = static_cast<std::int64_t>(Input_.Friends);
-        const auto limit = static_cast<std::uint16_t>(Input_.Friends);
         std::int64_t packets = 0;
-        std::int32_t pending = Cap_;
-        std::int64_t threshold = friends * pending;
-        const auto record = [&] {
-            while (pending >= Floor_ && missing <= threshold) {
-                Packets_[static_cast<std::size_t>(pending)] = packets;
-                Missing_[static_cast<std::size_t>(pending)] = missing;
-                --pending;
-                threshold -= friends;
-            }
-        };
-        record();
+        std::int32_t pending = Record(packets, missing, Cap_);
         FirstPacketNew_ = 0;
         if (pending < Floor_)
             return;
-        fill(random, limit, missing);
+        missing -= buy();
         packets = 1;
         FirstPacketNew_ = StartMissing_ - missing;
-        record();
+        pending = Record(packets, missing, pending);
+        std::int64_t threshold = friends * pending;
         while (pending >= Floor_) {
-            fill(random, limit, missing);
+            missing -= buy();
             ++packets;
-            if (missing <= threshold) [[unlikely]]
-                record();
-        }
-    }
-
-    // One packet drawn with fixed odds, drawing again on a repeat. The
-    // pictures come a block at a time, made apart from this loop so that
-    // the generator's work overlaps the updates of the copies. The inner
-    // loop calls nothing and keeps its counters in locals, so that they
-    // stay in registers.
-    void FillByStamps(TPlanRandom& random, std::uint16_t limit, std::int64_t& missing)
-    {
-        if (++Mark_ == 0) {
-            // After 2^32 packets the stamps start over.
-            std::fill(Stamp_.begin(), Stamp_.end(), 0u);
-            Mark_ = 1;
-        }
-        const std::uint32_t mark = Mark_;
-        std::uint16_t* const copies = Copies_.data();
-        std::uint32_t* const stamp = Stamp_.data();
-        const std::uint32_t* const block = Block_.data();
-        // The draw that the column rejected (no picture) always repeats.
-        stamp[Album_] = mark;
-        const std::int32_t packetSize = Input_.PacketSize;
-        std::int32_t filled = 0;
-        std::int32_t needed = 0;
-        std::size_t next = Next_;
-        for (;;) {
-            const std::size_t end = End_;
-            while (filled < packetSize && next < end) {
-                const std::uint32_t picture = block[next++];
-                if (stamp[picture] == mark) [[unlikely]]
-                    continue;
-                stamp[picture] = mark;
-                ++filled;
-                // Without a branch: new and repeated pictures mix unpredictably.
-                const bool need = copies[picture] < limit;
-                copies[picture] = static_cast<std::uint16_t>(copies[picture] + need);
-                needed += need;
+            if (missing <= threshold) [[unlikely]] {
+                pending = Record(packets, missing, pending);
+                threshold = friends * pending;
             }
-            if (filled == packetSize)
-                break;
-            End_ = Odds_.Fill(random, Block_.data(), BlockWords);
-            next = 0;
         }
-        Next_ = next;
-        missing -= needed;
     }
 
-    // One packet by a partial shuffle (equal odds) or by the weights left.
-    void FillByWeights(TPlanRandom& random, std::uint16_t limit, std::int64_t& missing)
+    // Records the stop points from `pending` down that `missing` copies
+    // after `packets` packets have reached; returns the next one to reach.
+    std::int32_t Record(std::int64_t packets, std::int64_t missing, std::int32_t pending)
+    {
+        const auto friends = static_cast<std::int64_t>(Input_.Friends);
+        while (pending >= Floor_ && missing <= friends * pending) {
+            Packets_[static_cast<std::size_t>(pending)] = packets;
+            Missing_[static_cast<std::size_t>(pending)] = missing;
+            --pending;
+        }
+        return pending;
+    }
+
+    // Follow() for packets drawn with fixed odds, drawing again on a
+    // repeat, written out as one loop whose state is all in locals, so
+    // that it stays in registers. The pictures come a block at a time from
+    // the run's lanes, made apart from this loop so that the generator's
+    // work runs in vectors. As many draws as the packet holds pictures go
+    // without a branch (a repeat among them leaves the packet short); the
+    // draws after a repeat, and a packet across the end of a block, go one
+    // at a time. A function of its own, so that the loop has the registers
+    // to itself. `FixedPacket` 0: the packet size as given.
+    //
+    // One collector (`Single`) needs no count of copies: a picture's word
+    // is just the packet that last took it, 1 for a picture owned at the
+    // start and 0 for one never had, and packets are numbered from 2.
+    // `Thinning`: a rare picture is kept only on a coin from the run's own
+    // generator, else drawn again (see TPictureOdds).
+    template <std::int32_t FixedPacket, bool Single, bool Thinning>
+    SAMMELBILDER_PLAN_NOINLINE void FollowStamped(TPlanRandom& random, std::int64_t missing)
+    {
+        const auto friends = static_cast<std::int64_t>(Input_.Friends);
+        const auto limit = static_cast<std::uint32_t>(Input_.Friends);
+        const std::int32_t packetSize = FixedPacket > 0 ? FixedPacket : Input_.PacketSize;
+        const std::int32_t floor = Floor_;
+        const std::uint32_t thinned = Odds_.Thinned();
+        std::uint64_t* const state = State_.data();
+        std::uint32_t* const block = Block_.data();
+        // The packet in work; Begin cleared every stamp.
+        std::uint32_t mark = Single ? 1 : 0;
+        std::size_t next = 0, end = 0;  // the block's pictures still to use
+        std::int64_t packets = 0;
+        std::int32_t pending = Record(packets, missing, Cap_);
+        std::int64_t threshold = friends * pending;
+        FirstPacketNew_ = 0;
+        while (pending >= floor) {
+            if (++mark == 0) [[unlikely]]
+                mark = StartStampsOver(Single);
+            const std::uint64_t stamp = Single ? mark : std::uint64_t{mark} << 32;
+            // The draw that the column rejected (no picture) always repeats.
+            state[Album_] = stamp;
+            std::int32_t needed = 0;
+            // Takes a draw into the packet; 0 when the packet holds it
+            // already. Without a branch: new and repeated pictures mix
+            // unpredictably.
+            const auto take = [&](std::uint32_t picture) SAMMELBILDER_PLAN_INLINE {
+                if constexpr (Thinning) {
+                    if (picture < thinned && !Odds_.Keep(picture, random.Next32())) [[unlikely]]
+                        return 0;
+                }
+                const std::uint64_t word = state[picture];
+                if constexpr (Single) {
+                    // No stamp is newer than the packet being bought.
+                    needed += static_cast<std::int32_t>(word == 0);
+                    state[picture] = stamp;
+                    return static_cast<std::int32_t>(word < stamp);
+                }
+                const auto copies = static_cast<std::uint32_t>(word);
+                const std::uint32_t fresh = (word >> 32) != mark;
+                const std::uint32_t need = fresh & static_cast<std::uint32_t>(copies < limit);
+                state[picture] = stamp | (copies + need);
+                needed += static_cast<std::int32_t>(need);
+                return static_cast<std::int32_t>(fresh);
+            };
+            std::int32_t open = packetSize;
+            if (end - next >= static_cast<std::size_t>(packetSize)) [[likely]] {
+                const std::uint32_t* const drawn = block + next;
+                next += static_cast<std::size_t>(packetSize);
+                std::int32_t filled = 0;
+                SAMMELBILDER_PLAN_UNROLL
+                for (std::int32_t k = 0; k < packetSize; ++k)
+                    filled += take(drawn[k]);
+                open -= filled;
+            }
+            while (open > 0) {
+                if (next == end) {
+                    end = Odds_.Fill(Lanes_, block);
+                    next = 0;
+                }
+                open -= take(block[next++]);
+            }
+            missing -= needed;
+            if (++packets == 1) [[unlikely]]
+                FirstPacketNew_ = StartMissing_ - missing;
+            if (missing <= threshold) [[unlikely]] {
+                pending = Record(packets, missing, pending);
+                threshold = friends * pending;
+            }
+        }
+    }
+
+    // After 2^32 packets of a run the stamps start over, keeping what the
+    // run holds; returns the packet's new mark.
+    std::uint32_t StartStampsOver(bool single)
+    {
+        for (std::uint64_t& word : State_)
+            word = single ? std::min<std::uint64_t>(word, 1) : word & 0xFFFFFFFFu;
+        return single ? 2 : 1;
+    }
+
+    template <std::int32_t FixedPacket>
+    void FollowStamped(TPlanRandom& random, std::int64_t missing, bool single)
+    {
+        const bool thinning = Odds_.Thinned() > 0;
+        if (single && thinning)
+            FollowStamped<FixedPacket, true, true>(random, missing);
+        else if (single)
+            FollowStamped<FixedPacket, true, false>(random, missing);
+        else if (thinning)
+            FollowStamped<FixedPacket, false, true>(random, missing);
+        else
+            FollowStamped<FixedPacket, false, false>(random, missing);
+    }
+
+    // Small packets get a loop of their own with the packet's draws laid
+    // out one after the other.
+    void FollowStamped(TPlanRandom& random, std::int64_t missing)
+    {
+        const bool single = Input_.Friends == 1;
+        switch (Input_.PacketSize) {
+        case 1: return FollowStamped<1>(random, missing, single);
+        case 2: return FollowStamped<2>(random, missing, single);
+        case 3: return FollowStamped<3>(random, missing, single);
+        case 4: return FollowStamped<4>(random, missing, single);
+        case 5: return FollowStamped<5>(random, missing, single);
+        case 6: return FollowStamped<6>(random, missing, single);
+        case 7: return FollowStamped<7>(random, missing, single);
+        case 8: return FollowStamped<8>(random, missing, single);
+        case 9: return FollowStamped<9>(random, missing, single);
+        case 10: return FollowStamped<10>(random, missing, single);
+        case 12: return FollowStamped<12>(random, missing, single);
+        default: return FollowStamped<0>(random, missing, single);
+        }
+    }
+
+    // One packet by a partial shuffle (equal odds) or by the weights left;
+    // returns the copies it brought that were still needed.
+    std::int64_t FillByWeights(TPlanRandom& random)
     {
         const auto packetSize = static_cast<std::uint32_t>(Input_.PacketSize);
+        const auto limit = static_cast<std::uint64_t>(Input_.Friends);
+        std::int64_t needed = 0;
         if (Groups_.size() == 1) {
             // Equal odds: a partial shuffle of the album, in integers only.
             for (std::uint32_t slot = 0; slot < packetSize; ++slot) {
@@ -331,20 +434,21 @@ private:
                 const std::uint32_t picture = Order_[r];
                 Order_[r] = Order_[last];
                 Order_[last] = picture;
-                const bool needed = Copies_[picture] < limit;
-                Copies_[picture] = static_cast<std::uint16_t>(Copies_[picture] + needed);
-                missing -= needed;
+                const bool need = State_[picture] < limit;
+                State_[picture] += need;
+                needed += need;
             }
-            return;
+            return needed;
         }
         for (std::uint32_t slot = 0; slot < packetSize; ++slot) {
             const std::uint32_t picture = DrawByWeights(random);
-            if (Copies_[picture] < limit) {
-                ++Copies_[picture];
-                --missing;
+            if (State_[picture] < limit) {
+                ++State_[picture];
+                ++needed;
             }
         }
         std::fill(Drawn_.begin(), Drawn_.end(), std::uint32_t{0});
+        return needed;
     }
 
     // A picture not yet in this packet, with odds proportional to its
@@ -381,25 +485,23 @@ private:
 
     const TPlanInput& Input_;
     TPictureOdds Odds_;
-    // Equal odds shuffle the album partially, which measures faster than
-    // the stamps; so do the packets for which the stamps would not pay.
-    bool Shuffles_ = Odds_.Equal() || !Odds_.StampedPacketsPay();
+    // The packets for which the stamps would not pay shuffle the album
+    // partially or draw by the weights left.
+    bool Shuffles_ = !Odds_.StampedPacketsPay();
     std::vector<TGroup> Groups_;
     std::int32_t Floor_;
     std::int32_t Cap_;
     std::uint32_t Album_;
     std::vector<std::uint16_t> Start_;  // StartCopies, at most K each
-    std::vector<std::uint16_t> Copies_;
+    // Per picture its copies (lower half) and, when packets are stamped,
+    // the packet of the run that last took it (upper half); at the start
+    // of a run no packet has. One more for the rejected draw.
+    std::vector<std::uint64_t> State_;
     std::vector<std::uint32_t> Order_;
     std::vector<std::uint32_t> Owned_;
-    // The packet that last took each picture; Mark_ is the current one.
-    // One more for the rejected draw.
-    std::vector<std::uint32_t> Stamp_;
-    std::uint32_t Mark_ = 0;
-    // Pictures drawn ahead, Next_ .. End_ still to use.
-    static constexpr std::size_t BlockWords = 64;
-    std::vector<std::uint32_t> Block_ = std::vector<std::uint32_t>(2 * BlockWords);
-    std::size_t Next_ = 0, End_ = 0;
+    // The run's lanes, and a block of pictures drawn from them.
+    TPlanLanes Lanes_;
+    std::vector<std::uint32_t> Block_ = std::vector<std::uint32_t>(TPictureOdds::BlockPictures);
     std::vector<std::uint32_t> Drawn_;
     std::vector<std::int64_t> Packets_;
     std::vector<std::int64_t> Missing_;
@@ -420,15 +522,15 @@ int ThreadCount(const TPlanControl& control, std::int64_t chunks)
 // even one fits. Each worker has a runner's arrays and the tallies of a
 // chunk in work and of one waiting to be merged; the calling thread also
 // holds the merged tallies and the stop points of the result. A runner
-// has per picture its copies, its place in the album's order, its packet
-// stamp, with owned pictures their order, and with rare pictures the
+// has per picture its copies and packet stamp, its place in the album's
+// order, with owned pictures their order, and with rare pictures the
 // alias table (and, while it is built, three doubles).
 int ThreadsWithinBudget(const TPlanInput& input, std::size_t points, int wanted)
 {
     const double album = input.AlbumSize;
     const double pointBytes = static_cast<double>(points);
     const double perWorker =
-        album * (sizeof(std::uint16_t) + sizeof(std::uint32_t) * (input.Owned > 0 ? 3 : 2)
+        album * (sizeof(std::uint64_t) + sizeof(std::uint32_t) * (input.Owned > 0 ? 2 : 1)
                  + (input.RareClasses.empty() ? 0 : 2 * sizeof(std::uint32_t) + 3 * sizeof(double)))
         + static_cast<double>(input.StartCopies.size()) * sizeof(std::uint16_t)
         + pointBytes * (2 * sizeof(std::int64_t) + 6 * sizeof(double) + 2 * sizeof(TMoments) * 3);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -67,31 +68,69 @@ double ExpectedPackets(const std::vector<double>& weights, int packet)
 
 }  // namespace
 
+// Every way of drawing (equal odds on 16-bit halves and on whole outputs,
+// thinning, the alias table), with the caller's part of it: skipping "no
+// picture" and keeping a picture to thin on its coin. The pictures are
+// counted in up to ten buckets of neighbouring pictures.
 TEST(PictureOdds, DrawsEveryPictureInProportionToItsFactor)
 {
-    TPlanInput input = PlanInput(10, 1);
-    input.RareClasses = {{3, 0.5}, {2, 4.0}};
-    const TPictureOdds odds(input);
-    ASSERT_FALSE(odds.Equal());
-    const std::vector<double> weights = Weights(input);
-    double total = 0;
-    for (const double w : weights)
-        total += w;
-    constexpr int Draws = 400000;
-    std::vector<int> seen(weights.size() + 1, 0);
-    TPlanRandom random(1, 2);
-    std::vector<std::uint32_t> block(100);
-    for (int i = 0; i < Draws / 100; ++i) {
-        ASSERT_EQ(odds.Fill(random, block.data(), 100), 100u);
-        for (const std::uint32_t picture : block)
-            ++seen[picture];
-    }
-    // A rejected column is no picture: rare enough never to be seen here.
-    EXPECT_EQ(seen.back(), 0);
-    for (std::size_t i = 0; i < weights.size(); ++i) {
-        SCOPED_TRACE(i);
-        const double p = weights[i] / total;
-        EXPECT_NEAR(seen[i], Draws * p, 4.5 * std::sqrt(Draws * p * (1 - p)));
+    struct TCase {
+        std::int32_t Album;
+        std::vector<TRareClass> Rare;
+        bool Equal;
+        std::uint32_t Thinned;
+    };
+    const TCase cases[] = {
+        {10, {{3, 0.5}, {2, 4.0}}, false, 0},  // a factor above 1: the alias table
+        {10, {{3, 0.5}, {2, 0.25}}, false, 5},  // thinning
+        {10, {{6, 0.1}}, false, 0},             // the ordinary ones carry too little
+        {4096, {}, true, 0},                    // 16-bit halves
+        {4097, {}, true, 0},                    // whole outputs
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Album << " pictures, " << c.Rare.size() << " rare classes");
+        TPlanInput input = PlanInput(c.Album, 1);
+        input.RareClasses = c.Rare;
+        const TPictureOdds odds(input);
+        ASSERT_EQ(odds.Equal(), c.Equal);
+        ASSERT_EQ(odds.Thinned(), c.Thinned);
+        const std::vector<double> weights = Weights(input);
+        const std::size_t buckets = std::min<std::size_t>(weights.size(), 10);
+        const auto bucket = [&](std::size_t picture) { return picture * buckets / weights.size(); };
+        std::vector<double> share(buckets, 0.0);
+        double total = 0;
+        for (std::size_t i = 0; i < weights.size(); ++i) {
+            share[bucket(i)] += weights[i];
+            total += weights[i];
+        }
+        constexpr int Draws = 400000;
+        std::vector<int> seen(buckets, 0);
+        TPlanRandom coins(3, 4);
+        TPlanRandom seed(1, 2);
+        TPlanLanes lanes;
+        lanes.Seed(seed);
+        std::vector<std::uint32_t> block(TPictureOdds::BlockPictures);
+        int kept = 0;
+        while (kept < Draws) {
+            const std::size_t count = odds.Fill(lanes, block.data());
+            ASSERT_GE(count, 1u);
+            ASSERT_LE(count, block.size());
+            for (std::size_t i = 0; i < count && kept < Draws; ++i) {
+                const std::uint32_t picture = block[i];
+                ASSERT_LE(picture, odds.Album());
+                if (picture == odds.Album())
+                    continue;
+                if (picture < odds.Thinned() && !odds.Keep(picture, coins.Next32()))
+                    continue;
+                ++seen[bucket(picture)];
+                ++kept;
+            }
+        }
+        for (std::size_t b = 0; b < buckets; ++b) {
+            SCOPED_TRACE(b);
+            const double p = share[b] / total;
+            EXPECT_NEAR(seen[b], Draws * p, 4.5 * std::sqrt(Draws * p * (1 - p)));
+        }
     }
 }
 
@@ -126,7 +165,8 @@ TEST(PictureOdds, PacketsWithRarePicturesFollowTheSlotBySlotLaw)
     };
     const TCase cases[] = {
         {6, 2, {{1, 3.0}, {2, 0.25}}},  // drawn again on a repeat
-        {6, 3, {{2, 0.2}}},
+        {6, 3, {{2, 0.2}}},             // thinned
+        {8, 2, {{3, 0.3}, {1, 0.6}}},   // thinned
         {5, 3, {{1, 6.0}}},             // weights recomputed
         {4, 3, {{2, 0.5}}},
     };

@@ -1,3 +1,4 @@
+#include "core/planning/plan_lanes.h"
 #include "core/planning/plan_random.h"
 
 #include <gtest/gtest.h>
@@ -59,4 +60,47 @@ TEST(PlanRandom, BelowStaysInRangeAndHitsEveryValueEvenly)
         ASSERT_GE(u, 0.0);
         ASSERT_LT(u, 1.0);
     }
+}
+
+// Every lane is the published xoshiro128**, whatever the others hold; the
+// first outputs from the state (1, 2, 3, 4) as the published algorithm
+// gives them.
+TEST(PlanLanes, EveryLaneIsXoshiro128StarStar)
+{
+    TPlanLanes lanes;
+    for (std::uint32_t l = 0; l < TPlanLanes::Lanes; ++l) {
+        lanes.S0[l] = l == 5 ? 1 : l + 100;
+        lanes.S1[l] = l == 5 ? 2 : l + 200;
+        lanes.S2[l] = l == 5 ? 3 : l + 300;
+        lanes.S3[l] = l == 5 ? 4 : l + 400;
+    }
+    std::vector<std::uint32_t> words(2 * TPlanLanes::Words);
+    NextWords(lanes, words.data());
+    NextWords(lanes, words.data() + TPlanLanes::Words);
+    // The last two come from the second block: the state carries over.
+    const std::uint32_t expected[] = {11520,      0,          5927040,    70819200,   2031721883,
+                                      1637235492, 1287239034, 3734860849, 3729100597, 4258142804};
+    for (std::size_t k = 0; k < 10; ++k)
+        EXPECT_EQ(words[k * TPlanLanes::Lanes + 5], expected[k]) << k;
+}
+
+TEST(PlanLanes, SeededFromTheRunsGeneratorOnlyAndNeverZero)
+{
+    const auto block = [](std::uint64_t seed, std::uint64_t stream) {
+        TPlanRandom random(seed, stream);
+        TPlanLanes lanes;
+        lanes.Seed(random);
+        for (std::size_t l = 0; l < TPlanLanes::Lanes; ++l)
+            EXPECT_NE(lanes.S0[l] | lanes.S1[l] | lanes.S2[l] | lanes.S3[l], 0u);
+        std::vector<std::uint32_t> words(TPlanLanes::Words);
+        NextWords(lanes, words.data());
+        return words;
+    };
+    EXPECT_EQ(block(7, 3), block(7, 3));
+    EXPECT_NE(block(7, 3), block(7, 4));
+    EXPECT_NE(block(8, 3), block(7, 3));
+    // The lanes differ from one another.
+    const std::vector<std::uint32_t> words = block(1, 1);
+    std::set<std::uint32_t> firstRound(words.begin(), words.begin() + TPlanLanes::Lanes);
+    EXPECT_EQ(firstRound.size(), TPlanLanes::Lanes);
 }

@@ -163,6 +163,69 @@ TEST(PlanSimulation, FriendsPoolingSinglePictures)
     }
 }
 
+// K friends pool single pictures of unequal odds p_i: E[group draws] =
+// ∫ [1 - Π_i (1 - S_K(p_i t) e^(-p_i t))] dt. Rare pictures less likely
+// than the others are thinned, more likely ones take the alias table.
+TEST(PlanSimulation, FriendsPoolingRareSinglePictures)
+{
+    struct TCase {
+        std::int32_t Album, Friends;
+        TRareClass Rare;
+    };
+    for (const TCase c : {TCase{12, 3, {4, 0.5}}, TCase{12, 3, {4, 3.0}}, TCase{20, 2, {5, 0.2}}}) {
+        TPlanInput input = PlanInput(c.Album, 1);
+        input.Friends = c.Friends;
+        input.RareClasses = {c.Rare};
+        input.Runs = 20000;
+        input.Seed = 9;
+        const double total = c.Rare.Count * c.Rare.Factor + (c.Album - c.Rare.Count);
+        const auto done = [&](double p, double t) {
+            double term = 1, series = 0;
+            for (int k = 0; k < c.Friends; ++k) {
+                series += term;
+                term *= p * t / (k + 1);
+            }
+            return 1 - series * std::exp(-p * t);
+        };
+        const double expected = IntegralToInfinity([&](double t) {
+            return 1 - std::pow(done(c.Rare.Factor / total, t), c.Rare.Count)
+                           * std::pow(done(1 / total, t), c.Album - c.Rare.Count);
+        }) / c.Friends;
+        SCOPED_TRACE(testing::Message() << c.Album << " pictures, " << c.Friends << " friends, factor "
+                                        << c.Rare.Factor);
+        const TPlanResult result = ComputePlan(input);
+        ASSERT_EQ(result.Method, TPlanMethod::Simulation);
+        ExpectWithinErrors(result.Packets, expected);
+    }
+}
+
+// The same law drawn two ways: 10 pictures at half the odds of 30 others
+// (thinned) are 30 pictures at twice the odds of 10 others (the alias
+// table). One collector and three friends, packets of four, every stop
+// point.
+TEST(PlanSimulation, ThinningAndTheAliasTableGiveOneLaw)
+{
+    for (const std::int32_t friends : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << friends << " friends");
+        TPlanInput thinned = PlanInput(40, 4);
+        thinned.Friends = friends;
+        thinned.Runs = 20000;
+        thinned.Seed = 11;
+        thinned.RareClasses = {{10, 0.5}};
+        TPlanInput alias = thinned;
+        alias.RareClasses = {{30, 2.0}};
+        const TPlanResult a = ComputePlan(thinned);
+        const TPlanResult b = ComputePlan(alias);
+        ASSERT_EQ(a.StopPoints.size(), b.StopPoints.size());
+        for (std::size_t s = 0; s < a.StopPoints.size(); s += 5) {
+            SCOPED_TRACE(s);
+            const TPlanMean& x = a.StopPoints[s].Packets;
+            const TPlanMean& y = b.StopPoints[s].Packets;
+            EXPECT_NEAR(x.Mean, y.Mean, 4 * std::hypot(x.StandardError, y.StandardError));
+        }
+    }
+}
+
 // Friends who own pictures: owned sets are random per collector, so a
 // picture is still needed by the group unless all K own it.
 TEST(PlanSimulation, FriendsWithOwnedPicturesAndOrdering)
