@@ -342,7 +342,8 @@ private:
                     return static_cast<std::int32_t>(word < stamp);
                 }
                 const auto copies = static_cast<std::uint32_t>(word);
-                const std::uint32_t fresh = (word >> 32) != mark;
+                // No stamp is newer than the packet being bought.
+                const std::uint32_t fresh = word < stamp;
                 const std::uint32_t need = fresh & static_cast<std::uint32_t>(copies < limit);
                 state[picture] = stamp | (copies + need);
                 needed += static_cast<std::int32_t>(need);
