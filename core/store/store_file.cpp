@@ -36,7 +36,11 @@ std::uint32_t BigEndian(const unsigned char* bytes, int count)
     throw EStoreError("Die Datei " + QuotedPath(path) + " " + why);
 }
 
-void CheckHeader(const std::string& path, const std::array<unsigned char, HeaderSize>& header, std::uintmax_t size)
+// `walPending`: a WAL lies beside the file, so a checkpoint cut short by a
+// crash may have left the file shorter than its header says, or mid-page;
+// SQLite mends that from the WAL when it opens the file.
+void CheckHeader(const std::string& path, const std::array<unsigned char, HeaderSize>& header, std::uintmax_t size,
+                 bool walPending)
 {
     static const char Magic[] = "SQLite format 3";
     if (std::memcmp(header.data(), Magic, sizeof Magic) != 0)
@@ -46,8 +50,8 @@ void CheckHeader(const std::string& path, const std::array<unsigned char, Header
         pageSize = 65536;
     const bool sizeValid = BigEndian(&header[24], 4) == BigEndian(&header[92], 4);
     const std::uintmax_t pages = BigEndian(&header[28], 4);
-    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0 || size % pageSize != 0 ||
-        (sizeValid && size < pages * pageSize))
+    const bool pageSizeValid = pageSize >= 512 && (pageSize & (pageSize - 1)) == 0;
+    if (!pageSizeValid || (!walPending && (size % pageSize != 0 || (sizeValid && size < pages * pageSize))))
         Refuse(path, "ist abgeschnitten oder beschädigt; sie bleibt unverändert");
     if (static_cast<std::int32_t>(BigEndian(&header[68], 4)) != StoreApplicationId)
         Refuse(path, "ist eine Datenbank eines anderen Programms, nicht von Sammelbilder; sie bleibt unverändert");
@@ -126,7 +130,9 @@ bool CheckStoreFile(const std::string& path)
             Refuse(path, "ist abgeschnitten oder beschädigt; sie bleibt unverändert");
         Refuse(path, "ist keine Datenbank von Sammelbilder; sie bleibt unverändert");
     }
-    CheckHeader(path, header, size);
+    std::error_code noWal;
+    const std::uintmax_t walSize = fs::file_size(path + "-wal", noWal);
+    CheckHeader(path, header, size, !noWal && walSize > 0);
     return true;
 }
 

@@ -126,6 +126,62 @@ TEST(StoreFileTest, FilesNotOursAreRefusedAndLeftAsTheyWere)
     }
 }
 
+// A crash in the middle of a checkpoint: the first page, with the grown
+// page count in its header, is back in the file, the pages after it are
+// still only in the WAL beside it. That is no damage: the store opens the
+// file with every packet.
+TEST(StoreFileTest, ACheckpointCutShortByACrashIsNoDamage)
+{
+    TTempFolder folder;
+    const std::string path = folder.File("sammlung.db");
+    const std::string crashed = folder.File("abgestuerzt.db");
+    MakeStore(path);
+    {
+        // A reader on the first state holds every later page in the WAL.
+        sqlite3* reader = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &reader), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        {
+            TAlbumStore store(path);
+            for (int i = 0; i < 300; ++i)
+                store.RecordPacket("WM", {i % 20, (i * 7) % 20});
+        }
+        WriteBytes(crashed, ReadBytes(path));
+        WriteBytes(crashed + "-wal", ReadBytes(path + "-wal"));
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(reader);
+    }
+    // The last image of page 1 in the WAL (a 32-byte header, then frames of
+    // a 24-byte header, whose first 4 bytes are the page number, and a page)
+    // goes back into the file, as a checkpoint writes it first.
+    const std::string wal = ReadBytes(crashed + "-wal");
+    const auto bigEndian = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            value = value << 8 | static_cast<unsigned char>(wal[at + i]);
+        return value;
+    };
+    const std::size_t pageSize = bigEndian(8);
+    std::string firstPage;
+    for (std::size_t frame = 32; frame + 24 + pageSize <= wal.size(); frame += 24 + pageSize) {
+        if (bigEndian(frame) == 1)
+            firstPage = wal.substr(frame + 24, pageSize);
+    }
+    ASSERT_EQ(firstPage.size(), pageSize);
+    std::string bytes = ReadBytes(crashed);
+    bytes.replace(0, pageSize, firstPage);
+    WriteBytes(crashed, bytes);
+    std::uint32_t pages = 0;
+    for (std::size_t i = 28; i < 32; ++i)
+        pages = pages << 8 | static_cast<unsigned char>(bytes[i]);
+    ASSERT_LT(bytes.size(), pages * pageSize) << "the file must look cut off";
+
+    TAlbumStore store(crashed);
+    EXPECT_EQ(store.Load("WM").Packets, 303);
+    EXPECT_EQ(IntegrityCheck(crashed), "ok");
+}
+
 TStoreOptions FullAt(std::int64_t pages)
 {
     TStoreOptions options;
