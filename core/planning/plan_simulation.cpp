@@ -525,14 +525,15 @@ int ThreadCount(const TPlanControl& control, std::int64_t chunks)
 // holds the merged tallies and the stop points of the result. A runner
 // has per picture its copies and packet stamp, its place in the album's
 // order, with owned pictures their order, and with rare pictures the
-// alias table (and, while it is built, three doubles).
+// alias table (and, while it is built, its two halves apart and three
+// doubles).
 int ThreadsWithinBudget(const TPlanInput& input, std::size_t points, int wanted)
 {
     const double album = input.AlbumSize;
     const double pointBytes = static_cast<double>(points);
     const double perWorker =
         album * (sizeof(std::uint64_t) + sizeof(std::uint32_t) * (input.Owned > 0 ? 2 : 1)
-                 + (input.RareClasses.empty() ? 0 : 2 * sizeof(std::uint32_t) + 3 * sizeof(double)))
+                 + (input.RareClasses.empty() ? 0 : 4 * sizeof(std::uint32_t) + 3 * sizeof(double)))
         + static_cast<double>(input.StartCopies.size()) * sizeof(std::uint16_t)
         + pointBytes * (2 * sizeof(std::int64_t) + 6 * sizeof(double) + 2 * sizeof(TMoments) * 3);
     const double shared = pointBytes * (sizeof(TMoments) * 3 + 2 * sizeof(TPlanStopPoint));
