@@ -175,19 +175,26 @@ private:
 // without replacement with odds proportional to the factors. Where that
 // could take many draws (a packet of more than half the album's weight),
 // a partial shuffle of the album (equal odds) or the weights that are
-// left, recomputed for every slot, fill it instead.
+// left, recomputed for every slot, fill it instead. Several collectors
+// with equal odds finish a run by skipping the packets that bring nothing
+// (FollowTail).
 class TRunner {
 public:
     TRunner(const TPlanInput& input, std::int32_t floor, std::int32_t cap)
         : Input_(input), Odds_(input), Groups_(Groups(input)), Floor_(floor), Cap_(cap),
           Album_(static_cast<std::uint32_t>(input.AlbumSize)),
           State_(static_cast<std::size_t>(Album_) + 1), Order_(Album_),
-          Owned_(input.Owned > 0 ? Album_ : 0), Drawn_(Groups_.size()),
+          Owned_(input.Owned > 0 ? Album_ : 0), TailFrom_(TailFrom(input, Odds_)),
+          Drawn_(Groups_.size()),
           Packets_(static_cast<std::size_t>(cap) + 1), Missing_(static_cast<std::size_t>(cap) + 1)
     {
         const auto limit = static_cast<std::uint16_t>(input.Friends);
         for (const std::uint16_t copies : input.StartCopies)
             Start_.push_back(std::min(copies, limit));
+        if (TailFrom_ >= 0) {
+            Incomplete_.resize(Album_);
+            FirstBy_.resize(static_cast<std::size_t>(input.PacketSize));
+        }
     }
 
     // Follows run `run` until at most K * Floor copies are missing; then
@@ -319,7 +326,13 @@ private:
         std::int32_t pending = Record(packets, missing, Cap_);
         std::int64_t threshold = friends * pending;
         FirstPacketNew_ = 0;
+        // Only several collectors with equal odds ever finish in the tail.
+        const std::int64_t tailFrom = Single || Thinning ? -1 : TailFrom_;
         while (pending >= floor) {
+            if (missing <= tailFrom) [[unlikely]] {
+                FollowTail(random, missing, packets, pending);
+                return;
+            }
             if (++mark == 0) [[unlikely]]
                 mark = StartStampsOver(Single);
             const std::uint64_t stamp = Single ? mark : std::uint64_t{mark} << 32;
@@ -374,6 +387,98 @@ private:
                 threshold = friends * pending;
             }
         }
+    }
+
+    // The end of a run with equal odds, once few pictures lack copies: a
+    // packet is then mostly pictures the group has K times, which change
+    // nothing. With I pictures still incomplete, a packet holds none of
+    // them with q = Π_j (N - I - j) / (N - j) (j < packet), so the packets
+    // before the next one that matters are a geometric number, skipped at
+    // once. In that packet the first slot with an incomplete picture has
+    // its law given that there is one; the slots after it hold one with
+    // the chance of drawing without replacement; which incomplete pictures
+    // they are is a uniform choice among them. The same law as buying every
+    // packet, up to the rounding of q and of its logarithm.
+    void FollowTail(TPlanRandom& random, std::int64_t missing, std::int64_t packets,
+                    std::int32_t pending)
+    {
+        const auto friends = static_cast<std::int64_t>(Input_.Friends);
+        const std::uint64_t limit = static_cast<std::uint64_t>(Input_.Friends);
+        const auto packetSize = static_cast<std::uint32_t>(Input_.PacketSize);
+        std::uint32_t* const incomplete = Incomplete_.data();
+        std::uint32_t left = 0;  // I
+        for (std::uint32_t picture = 0; picture < Album_; ++picture) {
+            State_[picture] &= 0xFFFFFFFFu;  // the stamps are done with
+            // Without a branch: which pictures are incomplete is random.
+            incomplete[left] = picture;
+            left += State_[picture] < limit;
+        }
+        // FirstBy_[j]: the chance that one of the first j + 1 slots holds an
+        // incomplete picture; none = q.
+        double none = 1, logNone = 0;
+        const auto chances = [&] {
+            none = 1;
+            for (std::uint32_t j = 0; j < packetSize; ++j) {
+                none *= j + left < Album_ ? static_cast<double>(Album_ - left - j) / (Album_ - j) : 0.0;
+                FirstBy_[j] = 1 - none;
+            }
+            logNone = none > 0 ? std::log(none) : 0;
+        };
+        chances();
+        std::int64_t threshold = friends * pending;
+        while (pending >= Floor_) {
+            if (none > 0) {
+                // 1 - Unit() lies in (0, 1].
+                const double skipped = std::floor(std::log(1 - random.Unit()) / logNone);
+                packets += static_cast<std::int64_t>(skipped);
+            }
+            const double u = random.Unit() * (1 - none);
+            const auto first = static_cast<std::uint32_t>(
+                std::upper_bound(FirstBy_.begin(), FirstBy_.begin() + packetSize, u) - FirstBy_.begin());
+            std::uint32_t held = 1;
+            for (std::uint32_t j = std::min(first, packetSize - 1) + 1; j < packetSize; ++j)
+                held += random.Below(Album_ - j) < left - held;
+            // A partial shuffle picks them; those now complete leave the
+            // list, the last first, so that the others keep their places.
+            for (std::uint32_t k = 0; k < held; ++k) {
+                std::swap(incomplete[k], incomplete[k + random.Below(left - k)]);
+                ++State_[incomplete[k]];
+            }
+            const std::uint32_t before = left;
+            for (std::uint32_t k = held; k-- > 0;) {
+                if (State_[incomplete[k]] == limit)
+                    incomplete[k] = incomplete[--left];
+            }
+            if (left != before)
+                chances();
+            missing -= held;
+            if (++packets == 1)
+                FirstPacketNew_ = held;
+            if (missing <= threshold) {
+                pending = Record(packets, missing, pending);
+                threshold = friends * pending;
+            }
+        }
+    }
+
+    // The most copies missing at which a run finishes in the tail: at most
+    // as many pictures are then incomplete, and a packet holds none of
+    // them at least half the time; -1 where that never pays.
+    static std::int64_t TailFrom(const TPlanInput& input, const TPictureOdds& odds)
+    {
+        if (!odds.Equal() || input.Friends < 2)
+            return -1;
+        const auto album = static_cast<double>(input.AlbumSize);
+        std::int64_t from = -1;
+        for (std::int64_t left = 1; left < input.AlbumSize; ++left) {
+            double none = 1;
+            for (std::int32_t j = 0; j < input.PacketSize && none >= 0.5; ++j)
+                none *= (album - static_cast<double>(left) - j) / (album - j);
+            if (none < 0.5)
+                break;
+            from = left;
+        }
+        return from;
     }
 
     // After 2^32 packets of a run the stamps start over, keeping what the
@@ -500,6 +605,11 @@ private:
     std::vector<std::uint64_t> State_;
     std::vector<std::uint32_t> Order_;
     std::vector<std::uint32_t> Owned_;
+    // The end of a run: the incomplete pictures, the chances of the first
+    // slot holding one, and the copies missing from which it starts.
+    std::vector<std::uint32_t> Incomplete_;
+    std::vector<double> FirstBy_;
+    std::int64_t TailFrom_;
     // The run's lanes, and a block of pictures drawn from them.
     TPlanLanes Lanes_;
     std::vector<std::uint32_t> Block_ = std::vector<std::uint32_t>(TPictureOdds::BlockPictures);
@@ -524,7 +634,7 @@ int ThreadCount(const TPlanControl& control, std::int64_t chunks)
 // chunk in work and of one waiting to be merged; the calling thread also
 // holds the merged tallies and the stop points of the result. A runner
 // has per picture its copies and packet stamp, its place in the album's
-// order, with owned pictures their order, and with rare pictures the
+// order and in the list of incomplete ones, with owned pictures their order, and with rare pictures the
 // alias table (and, while it is built, its two halves apart and three
 // doubles).
 int ThreadsWithinBudget(const TPlanInput& input, std::size_t points, int wanted)
@@ -532,7 +642,7 @@ int ThreadsWithinBudget(const TPlanInput& input, std::size_t points, int wanted)
     const double album = input.AlbumSize;
     const double pointBytes = static_cast<double>(points);
     const double perWorker =
-        album * (sizeof(std::uint64_t) + sizeof(std::uint32_t) * (input.Owned > 0 ? 2 : 1)
+        album * (sizeof(std::uint64_t) + sizeof(std::uint32_t) * (input.Owned > 0 ? 3 : 2)
                  + (input.RareClasses.empty() ? 0 : 4 * sizeof(std::uint32_t) + 3 * sizeof(double)))
         + static_cast<double>(input.StartCopies.size()) * sizeof(std::uint16_t)
         + pointBytes * (2 * sizeof(std::int64_t) + 6 * sizeof(double) + 2 * sizeof(TMoments) * 3);
