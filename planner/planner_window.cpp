@@ -517,9 +517,9 @@ void TPlannerWindow::AskAndSaveCsv()
     Guarded(
         [this] {
             const QString path = AskSaveFileName(this, QStringLiteral("Ergebnis als CSV speichern"),
-                                             QStringLiteral("CSV-Dateien (*.csv)"),
-                                             QStringLiteral("csv"),
-                                             QStringLiteral("sammelbilder-plan.csv"));
+                                                 QStringLiteral("CSV-Dateien (*.csv)"),
+                                                 QStringLiteral("csv"),
+                                                 QStringLiteral("sammelbilder-plan.csv"));
             QString error;
             if (!path.isEmpty() && !SaveCsv(path, error))
                 ReportSaveError(error);

@@ -93,33 +93,6 @@ TPictureOdds::TPictureOdds(const TPlanInput& input)
 
 namespace {
 
-// The lanes' state in locals for one block, so that the stores of the
-// outputs cannot be taken for stores into it.
-struct TLaneState {
-    std::uint32_t S0[TPlanLanes::Lanes], S1[TPlanLanes::Lanes], S2[TPlanLanes::Lanes],
-        S3[TPlanLanes::Lanes];
-
-    explicit TLaneState(const TPlanLanes& lanes)
-    {
-        for (std::size_t l = 0; l < TPlanLanes::Lanes; ++l) {
-            S0[l] = lanes.S0[l];
-            S1[l] = lanes.S1[l];
-            S2[l] = lanes.S2[l];
-            S3[l] = lanes.S3[l];
-        }
-    }
-    void Into(TPlanLanes& lanes) const
-    {
-        for (std::size_t l = 0; l < TPlanLanes::Lanes; ++l) {
-            lanes.S0[l] = S0[l];
-            lanes.S1[l] = S1[l];
-            lanes.S2[l] = S2[l];
-            lanes.S3[l] = S3[l];
-        }
-    }
-    std::uint32_t Step(std::size_t l) { return LaneStep(S0[l], S1[l], S2[l], S3[l]); }
-};
-
 // The column of 32 random bits, or the album size where Lemire's rule rejects.
 inline std::uint32_t Column(std::uint32_t bits, std::uint32_t album, std::uint32_t reject)
 {
@@ -136,45 +109,27 @@ inline std::uint32_t HalfColumn(std::uint32_t bits, std::uint32_t album, std::ui
     return (product & 0xFFFFu) < reject ? album : product >> 16;
 }
 
-// One block of the lanes' outputs.
-inline void DrawWords(TPlanLanes& lanes, std::uint32_t* __restrict words)
+// A block of pictures with equal odds: two per output (one per 16-bit
+// half) for albums of at most HalvesUpTo pictures, whose rejections (at
+// most album / 2^16 of the draws) are drawn again like any other, and one
+// per output beyond. Returns the pictures.
+SAMMELBILDER_CLONES
+std::size_t FillEqual(TPlanLanes& lanes, std::uint32_t* __restrict out, std::uint32_t album,
+                      std::uint32_t reject)
 {
-    TLaneState state(lanes);
-    for (std::size_t r = 0; r < TPlanLanes::Rounds; ++r)
-        for (std::size_t l = 0; l < TPlanLanes::Lanes; ++l)
-            words[r * TPlanLanes::Lanes + l] = state.Step(l);
-    state.Into(lanes);
-}
-
-// Pictures with equal odds from `count` outputs: two per output (one per
-// 16-bit half) for albums of at most HalvesUpTo pictures, whose rejections
-// (at most album / 2^16 of the draws) are drawn again like any other, and
-// one per output beyond. Returns the pictures. Inlined into the loops
-// below, which then draw and map in the same vectors.
-inline std::size_t MapEqual(const std::uint32_t* __restrict words, std::size_t count,
-                            std::uint32_t* __restrict out, std::uint32_t album, std::uint32_t reject)
-{
+    std::uint32_t words[TPlanLanes::Words];
+    NextWords(lanes, words);
     if (album <= TPictureOdds::HalvesUpTo) {
         const std::uint32_t halfReject = (0x10000u - album) % album;
-        for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < TPlanLanes::Words; ++i) {
             out[2 * i] = HalfColumn(words[i] >> 16, album, halfReject);
             out[2 * i + 1] = HalfColumn(words[i] & 0xFFFFu, album, halfReject);
         }
-        return 2 * count;
+        return 2 * TPlanLanes::Words;
     }
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < TPlanLanes::Words; ++i)
         out[i] = Column(words[i], album, reject);
-    return count;
-}
-
-// A block of pictures with equal odds from `pictureWords` of the block's
-// outputs; the block's outputs stay in `words`. Returns the pictures.
-SAMMELBILDER_CLONES
-std::size_t FillEqual(TPlanLanes& lanes, std::uint32_t* __restrict words, std::size_t pictureWords,
-                      std::uint32_t* __restrict out, std::uint32_t album, std::uint32_t reject)
-{
-    DrawWords(lanes, words);
-    return MapEqual(words, pictureWords, out, album, reject);
+    return TPlanLanes::Words;
 }
 
 // A block for the alias table: the columns from the first half of the
@@ -183,7 +138,7 @@ SAMMELBILDER_CLONES
 void FillColumns(TPlanLanes& lanes, std::uint32_t* __restrict words, std::uint32_t album,
                  std::uint32_t reject)
 {
-    DrawWords(lanes, words);
+    NextWords(lanes, words);
     for (std::size_t i = 0; i < TPlanLanes::Words / 2; ++i)
         words[i] = Column(words[i], album, reject);
 }
@@ -192,11 +147,11 @@ void FillColumns(TPlanLanes& lanes, std::uint32_t* __restrict words, std::uint32
 
 std::size_t TPictureOdds::Fill(TPlanLanes& lanes, std::uint32_t* out) const
 {
-    std::uint32_t words[TPlanLanes::Words];
     if (Table_.empty())
-        return FillEqual(lanes, words, TPlanLanes::Words, out, Album_, Reject_);
+        return FillEqual(lanes, out, Album_, Reject_);
     // The column from the first half of the block, the coin from the second.
     constexpr std::size_t Pictures = TPlanLanes::Words / 2;
+    std::uint32_t words[TPlanLanes::Words];
     FillColumns(lanes, words, Album_, Reject_);
     const std::uint64_t* const table = Table_.data();
     for (std::size_t i = 0; i < Pictures; ++i) {

@@ -1,7 +1,5 @@
 #include "core/planning/plan_lanes.h"
 
-#include "core/simulation/vector_clones.h"
-
 void TPlanLanes::Seed(TPlanRandom& from)
 {
     TSplitMix64 spread(from());
@@ -14,12 +12,4 @@ void TPlanLanes::Seed(TPlanRandom& from)
         S2[l] = static_cast<std::uint32_t>(second);
         S3[l] = static_cast<std::uint32_t>(second >> 32);
     }
-}
-
-SAMMELBILDER_CLONES
-void NextWords(TPlanLanes& lanes, std::uint32_t* out)
-{
-    for (std::size_t r = 0; r < TPlanLanes::Rounds; ++r)
-        for (std::size_t l = 0; l < TPlanLanes::Lanes; ++l)
-            out[r * TPlanLanes::Lanes + l] = LaneStep(lanes.S0[l], lanes.S1[l], lanes.S2[l], lanes.S3[l]);
 }

@@ -33,10 +33,6 @@ struct TPlanLanes {
     alignas(64) std::uint32_t S3[Lanes] = {};
 };
 
-// One block of the lanes' outputs into `out` (Words of them), round by
-// round, lane by lane.
-void NextWords(TPlanLanes& lanes, std::uint32_t* out);
-
 inline std::uint32_t LaneRotate(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
 // The next output of the lane whose state is s0 .. s3.
@@ -55,4 +51,29 @@ inline std::uint32_t LaneStep(std::uint32_t& s0, std::uint32_t& s1, std::uint32_
     s2 ^= t;
     s3 = LaneRotate(s3, 11);
     return result;
+}
+
+// One block of the lanes' outputs into `out` (Words of them), round by
+// round, lane by lane. Inline, so that the loops that turn the outputs
+// into pictures draw them in the same vectors; the state is copied into
+// locals, so that the stores into `out` cannot be taken for stores into it.
+inline void NextWords(TPlanLanes& lanes, std::uint32_t* __restrict out)
+{
+    constexpr std::size_t Lanes = TPlanLanes::Lanes;
+    std::uint32_t s0[Lanes], s1[Lanes], s2[Lanes], s3[Lanes];
+    for (std::size_t l = 0; l < Lanes; ++l) {
+        s0[l] = lanes.S0[l];
+        s1[l] = lanes.S1[l];
+        s2[l] = lanes.S2[l];
+        s3[l] = lanes.S3[l];
+    }
+    for (std::size_t r = 0; r < TPlanLanes::Rounds; ++r)
+        for (std::size_t l = 0; l < Lanes; ++l)
+            out[r * Lanes + l] = LaneStep(s0[l], s1[l], s2[l], s3[l]);
+    for (std::size_t l = 0; l < Lanes; ++l) {
+        lanes.S0[l] = s0[l];
+        lanes.S1[l] = s1[l];
+        lanes.S2[l] = s2[l];
+        lanes.S3[l] = s3[l];
+    }
 }

@@ -326,7 +326,8 @@ private:
         std::int32_t pending = Record(packets, missing, Cap_);
         std::int64_t threshold = friends * pending;
         FirstPacketNew_ = 0;
-        // Only several collectors with equal odds ever finish in the tail.
+        // One collector or thinned odds never finish in the tail (TailFrom_
+        // is -1 then); a constant lets those loops drop the test.
         const std::int64_t tailFrom = Single || Thinning ? -1 : TailFrom_;
         while (pending >= floor) {
             if (missing <= tailFrom) [[unlikely]] {
