@@ -121,9 +121,11 @@ std::size_t FillEqual(TPlanLanes& lanes, std::uint32_t* __restrict out, std::uin
     NextWords(lanes, words);
     if (album <= TPictureOdds::HalvesUpTo) {
         const std::uint32_t halfReject = (0x10000u - album) % album;
+        // The upper halves first, then the lower: the pictures are
+        // independent, and this order spares the vectors interleaving them.
         for (std::size_t i = 0; i < TPlanLanes::Words; ++i) {
-            out[2 * i] = HalfColumn(words[i] >> 16, album, halfReject);
-            out[2 * i + 1] = HalfColumn(words[i] & 0xFFFFu, album, halfReject);
+            out[i] = HalfColumn(words[i] >> 16, album, halfReject);
+            out[TPlanLanes::Words + i] = HalfColumn(words[i] & 0xFFFFu, album, halfReject);
         }
         return 2 * TPlanLanes::Words;
     }
