@@ -14,6 +14,7 @@
 // after that pass; its law then comes from a second pass over the same
 // runs, each followed only until it reaches that stop.
 #include "core/planning/plan_engines.h"
+#include "core/planning/distinct_draws.h"
 #include "core/planning/picture_odds.h"
 #include "core/planning/plan_random.h"
 
@@ -171,13 +172,15 @@ private:
 //
 // A packet is filled slot by slot from the pictures' fixed odds (equal,
 // thinned or by an alias table, see TPictureOdds), and a picture already
-// in the packet (its stamp is the packet's) is drawn again: the packet's law is that of drawing
-// without replacement with odds proportional to the factors. Where that
-// could take many draws (a packet of more than half the album's weight),
-// a partial shuffle of the album (equal odds) or the weights that are
-// left, recomputed for every slot, fill it instead. Several collectors
-// with equal odds finish a run by skipping the packets that bring nothing
-// (FollowTail).
+// in the packet (its stamp is the packet's) is drawn again: the packet's
+// law is that of drawing without replacement with odds proportional to
+// the factors. Several collectors with small packets take most packets
+// whole, as their draws are distinct pictures (FollowDistinct). Where
+// drawing again could take many draws (a packet of more than half the
+// album's weight), a partial shuffle of the album (equal odds) or the
+// weights that are left, recomputed for every slot, fill it instead.
+// Several collectors with equal odds finish a run by skipping the
+// packets that bring nothing (FollowTail).
 class TRunner {
 public:
     TRunner(const TPlanInput& input, std::int32_t floor, std::int32_t cap)
@@ -355,13 +358,7 @@ private:
                     state[picture] = stamp;
                     return static_cast<std::int32_t>(word < stamp);
                 }
-                const auto copies = static_cast<std::uint32_t>(word);
-                // No stamp is newer than the packet being bought.
-                const std::uint32_t fresh = word < stamp;
-                const std::uint32_t need = fresh & static_cast<std::uint32_t>(copies < limit);
-                state[picture] = stamp | (copies + need);
-                needed += static_cast<std::int32_t>(need);
-                return static_cast<std::int32_t>(fresh);
+                return TakeStamped(state, picture, stamp, limit, needed);
             };
             std::int32_t open = packetSize;
             if (end - next >= static_cast<std::size_t>(packetSize)) [[likely]] {
@@ -388,6 +385,123 @@ private:
                 threshold = friends * pending;
             }
         }
+    }
+
+    // Takes a draw into a packet stamped `stamp` for several collectors,
+    // counting it into `needed` when it brings a copy still needed;
+    // returns 0 when the packet holds it already, else 1. Without a
+    // branch: new and repeated pictures mix unpredictably.
+    static SAMMELBILDER_PLAN_INLINE std::int32_t TakeStamped(std::uint64_t* state, std::uint32_t picture,
+                                                             std::uint64_t stamp, std::uint32_t limit,
+                                                             std::int32_t& needed)
+    {
+        const std::uint64_t word = state[picture];
+        const auto copies = static_cast<std::uint32_t>(word);
+        // No stamp is newer than the packet being bought.
+        const std::uint32_t fresh = word < stamp;
+        const std::uint32_t need = fresh & static_cast<std::uint32_t>(copies < limit);
+        state[picture] = stamp | (copies + need);
+        needed += static_cast<std::int32_t>(need);
+        return static_cast<std::int32_t>(fresh);
+    }
+
+    // FollowStamped for several collectors, odds not thinned and packets
+    // of up to DistinctDrawsUpTo pictures. Most packets' draws are then
+    // distinct pictures (DistinctDraws), which need no stamp to tell a
+    // repeat: they go in a loop with little to keep in registers, and only
+    // the others are stamped, one at a time (StampedPacket). A picture's
+    // stamp thus stays older than that of any packet stamped later.
+    template <std::int32_t Count>
+    SAMMELBILDER_PLAN_NOINLINE void FollowDistinct(TPlanRandom& random, std::int64_t missing)
+    {
+        const auto friends = static_cast<std::int64_t>(Input_.Friends);
+        const auto limit = static_cast<std::uint32_t>(Input_.Friends);
+        const std::uint32_t album = Album_;
+        const std::int64_t tailFrom = TailFrom_;
+        std::uint64_t* const state = State_.data();
+        std::uint32_t* const block = Block_.data();
+        // The block's pictures still to use; kept in members only around
+        // a stamped packet, so that the loop keeps them in registers.
+        Next_ = End_ = 0;
+        Mark_ = 0;  // Begin cleared every stamp
+        std::int64_t packets = 0;
+        std::int32_t pending = Record(packets, missing, Cap_);
+        FirstPacketNew_ = 0;
+        if (pending < Floor_)
+            return;
+        missing -= StampedPacket<Count>();
+        packets = 1;
+        FirstPacketNew_ = StartMissing_ - missing;
+        pending = Record(packets, missing, pending);
+        std::size_t next = Next_, end = End_;
+        while (pending >= Floor_) {
+            if (missing <= tailFrom) [[unlikely]] {
+                FollowTail(random, missing, packets, pending);
+                return;
+            }
+            const std::int64_t until = std::max(friends * pending, tailFrom);
+            while (missing > until) {
+                // A block nearly used up goes to the front of the next.
+                if (end - next < static_cast<std::size_t>(Count)) [[unlikely]] {
+                    const std::size_t left = end - next;
+                    std::copy(block + next, block + end, block);
+                    end = left + Odds_.Fill(Lanes_, block + left);
+                    next = 0;
+                }
+                std::int32_t needed = 0;
+                if (DistinctDraws<Count>(block + next, album)) [[likely]] {
+                    SAMMELBILDER_PLAN_UNROLL
+                    for (std::int32_t k = 0; k < Count; ++k) {
+                        std::uint64_t& word = state[block[next + static_cast<std::size_t>(k)]];
+                        const std::uint32_t need = static_cast<std::uint32_t>(word) < limit;
+                        word += need;
+                        needed += static_cast<std::int32_t>(need);
+                    }
+                    next += static_cast<std::size_t>(Count);
+                } else {
+                    Next_ = next;
+                    End_ = end;
+                    needed = StampedPacket<Count>();
+                    next = Next_;
+                    end = End_;
+                }
+                missing -= needed;
+                ++packets;
+            }
+            pending = Record(packets, missing, pending);
+        }
+    }
+
+    // One packet of `Count` for several collectors, drawn from the block
+    // and stamped; returns the copies it brought that were still needed.
+    // As in FollowStamped, the packet's first draws go without a branch.
+    template <std::int32_t Count>
+    SAMMELBILDER_PLAN_NOINLINE std::int32_t StampedPacket()
+    {
+        if (++Mark_ == 0) [[unlikely]]
+            Mark_ = StartStampsOver(false);
+        const std::uint64_t stamp = std::uint64_t{Mark_} << 32;
+        std::uint64_t* const state = State_.data();
+        std::uint32_t* const block = Block_.data();
+        const auto limit = static_cast<std::uint32_t>(Input_.Friends);
+        // The draw that the column rejected (no picture) always repeats.
+        state[Album_] = stamp;
+        std::int32_t needed = 0;
+        std::int32_t open = Count;
+        if (End_ - Next_ >= static_cast<std::size_t>(Count)) [[likely]] {
+            SAMMELBILDER_PLAN_UNROLL
+            for (std::int32_t k = 0; k < Count; ++k)
+                open -= TakeStamped(state, block[Next_ + static_cast<std::size_t>(k)], stamp, limit, needed);
+            Next_ += static_cast<std::size_t>(Count);
+        }
+        while (open > 0) {
+            if (Next_ == End_) {
+                End_ = Odds_.Fill(Lanes_, block);
+                Next_ = 0;
+            }
+            open -= TakeStamped(state, block[Next_++], stamp, limit, needed);
+        }
+        return needed;
     }
 
     // The end of a run with equal odds, once few pictures lack copies: a
@@ -501,6 +615,8 @@ private:
             FollowStamped<FixedPacket, true, false>(random, missing);
         else if (thinning)
             FollowStamped<FixedPacket, false, true>(random, missing);
+        else if constexpr (DistinctDrawsInVectors && FixedPacket >= 2 && FixedPacket <= DistinctDrawsUpTo)
+            FollowDistinct<FixedPacket>(random, missing);
         else
             FollowStamped<FixedPacket, false, false>(random, missing);
     }
@@ -613,7 +729,14 @@ private:
     std::int64_t TailFrom_;
     // The run's lanes, and a block of pictures drawn from them.
     TPlanLanes Lanes_;
-    std::vector<std::uint32_t> Block_ = std::vector<std::uint32_t>(TPictureOdds::BlockPictures);
+    // The block keeps room for the few pictures a block leaves over, moved
+    // to the front of the next, and for the words that DistinctDraws reads.
+    std::vector<std::uint32_t> Block_ =
+        std::vector<std::uint32_t>(TPictureOdds::BlockPictures + 2 * DistinctDrawsUpTo);
+    // FollowDistinct's last stamped packet, and the block's pictures still
+    // to use while it stamps one.
+    std::uint32_t Mark_ = 0;
+    std::size_t Next_ = 0, End_ = 0;
     std::vector<std::uint32_t> Drawn_;
     std::vector<std::int64_t> Packets_;
     std::vector<std::int64_t> Missing_;
