@@ -196,7 +196,7 @@ public:
             Start_.push_back(std::min(copies, limit));
         if (TailFrom_ >= 0) {
             Incomplete_.resize(Album_);
-            FirstBy_.resize(static_cast<std::size_t>(input.PacketSize));
+            TailLaw_ = TailLaw(input, TailFrom_);
         }
     }
 
@@ -507,19 +507,18 @@ private:
     // The end of a run with equal odds, once few pictures lack copies: a
     // packet is then mostly pictures the group has K times, which change
     // nothing. With I pictures still incomplete, a packet holds none of
-    // them with q = Π_j (N - I - j) / (N - j) (j < packet), so the packets
-    // before the next one that matters are a geometric number, skipped at
-    // once. In that packet the first slot with an incomplete picture has
-    // its law given that there is one; the slots after it hold one with
-    // the chance of drawing without replacement; which incomplete pictures
-    // they are is a uniform choice among them. The same law as buying every
-    // packet, up to the rounding of q and of its logarithm.
+    // them with q (see TailLaw), so the packets before the next one that
+    // matters are a geometric number, skipped at once. How many of them
+    // that packet holds has its law given that there is one; which they
+    // are is a uniform choice among the I. The same law as buying every
+    // packet, up to the rounding of the chances and of log q.
     void FollowTail(TPlanRandom& random, std::int64_t missing, std::int64_t packets,
                     std::int32_t pending)
     {
         const auto friends = static_cast<std::int64_t>(Input_.Friends);
         const std::uint64_t limit = static_cast<std::uint64_t>(Input_.Friends);
         const auto packetSize = static_cast<std::uint32_t>(Input_.PacketSize);
+        const std::size_t stride = packetSize + 2;
         std::uint32_t* const incomplete = Incomplete_.data();
         std::uint32_t left = 0;  // I
         for (std::uint32_t picture = 0; picture < Album_; ++picture) {
@@ -528,44 +527,26 @@ private:
             incomplete[left] = picture;
             left += State_[picture] < limit;
         }
-        // FirstBy_[j]: the chance that one of the first j + 1 slots holds an
-        // incomplete picture; none = q.
-        double none = 1, logNone = 0;
-        const auto chances = [&] {
-            none = 1;
-            for (std::uint32_t j = 0; j < packetSize; ++j) {
-                none *= j + left < Album_ ? static_cast<double>(Album_ - left - j) / (Album_ - j) : 0.0;
-                FirstBy_[j] = 1 - none;
-            }
-            logNone = none > 0 ? std::log(none) : 0;
-        };
-        chances();
         std::int64_t threshold = friends * pending;
         while (pending >= Floor_) {
-            if (none > 0) {
-                // 1 - Unit() lies in (0, 1].
-                const double skipped = std::floor(std::log(1 - random.Unit()) / logNone);
-                packets += static_cast<std::int64_t>(skipped);
-            }
-            const double u = random.Unit() * (1 - none);
-            const auto first = static_cast<std::uint32_t>(
-                std::upper_bound(FirstBy_.begin(), FirstBy_.begin() + packetSize, u) - FirstBy_.begin());
+            // At most as many pictures are incomplete as copies are missing.
+            const double* const law = &TailLaw_[left * stride];
+            // 1 - Unit() lies in (0, 1]; q lies in [1/2, 1).
+            packets += static_cast<std::int64_t>(std::floor(std::log(1 - random.Unit()) / law[1]));
+            const double u = random.Unit();
             std::uint32_t held = 1;
-            for (std::uint32_t j = std::min(first, packetSize - 1) + 1; j < packetSize; ++j)
-                held += random.Below(Album_ - j) < left - held;
+            while (held < packetSize && u >= law[1 + held])
+                ++held;
             // A partial shuffle picks them; those now complete leave the
             // list, the last first, so that the others keep their places.
             for (std::uint32_t k = 0; k < held; ++k) {
                 std::swap(incomplete[k], incomplete[k + random.Below(left - k)]);
                 ++State_[incomplete[k]];
             }
-            const std::uint32_t before = left;
             for (std::uint32_t k = held; k-- > 0;) {
                 if (State_[incomplete[k]] == limit)
                     incomplete[k] = incomplete[--left];
             }
-            if (left != before)
-                chances();
             missing -= held;
             if (++packets == 1)
                 FirstPacketNew_ = held;
@@ -574,6 +555,47 @@ private:
                 threshold = friends * pending;
             }
         }
+    }
+
+    // For every count I of incomplete pictures up to `tailFrom`, a row of
+    // packet + 2 numbers: q, the chance that a packet holds none of them,
+    // Π_j (N - I - j) / (N - j) over its slots j; log q; then for h = 1 ..
+    // packet the chance that it holds at most h given that it holds one.
+    // The chances of h come one from the other (hypergeometric), without
+    // a division by zero, as q > 0. Row I = 0 is never read.
+    static std::vector<double> TailLaw(const TPlanInput& input, std::int64_t tailFrom)
+    {
+        const auto album = static_cast<double>(input.AlbumSize);
+        const std::int32_t packet = input.PacketSize;
+        const auto stride = static_cast<std::size_t>(packet) + 2;
+        std::vector<double> law(static_cast<std::size_t>(tailFrom + 1) * stride, 1.0);
+        std::vector<double> chance(static_cast<std::size_t>(packet) + 1);
+        for (std::int64_t left = 1; left <= tailFrom; ++left) {
+            const auto incomplete = static_cast<double>(left);
+            double none = 1;
+            for (std::int32_t j = 0; j < packet; ++j)
+                none *= (album - incomplete - j) / (album - j);
+            chance[0] = none;
+            double held = 0;  // the chance of holding one at least
+            for (std::int32_t h = 0; h < packet; ++h) {
+                chance[static_cast<std::size_t>(h) + 1] =
+                    incomplete > h ? chance[static_cast<std::size_t>(h)] * (incomplete - h) * (packet - h)
+                                         / ((h + 1) * (album - incomplete - packet + h + 1))
+                                   : 0.0;
+                held += chance[static_cast<std::size_t>(h) + 1];
+            }
+            double* const row = &law[static_cast<std::size_t>(left) * stride];
+            row[0] = none;
+            row[1] = std::log(none);
+            double atMost = 0;
+            for (std::int32_t h = 1; h < packet; ++h) {
+                atMost += chance[static_cast<std::size_t>(h)];
+                // Never more than I: rounding must not let a draw pass them.
+                row[1 + h] = h >= left ? 1.0 : atMost / held;
+            }
+            row[1 + packet] = 1;  // not read: the last count needs no test
+        }
+        return law;
     }
 
     // The most copies missing at which a run finishes in the tail: at most
@@ -722,10 +744,10 @@ private:
     std::vector<std::uint64_t> State_;
     std::vector<std::uint32_t> Order_;
     std::vector<std::uint32_t> Owned_;
-    // The end of a run: the incomplete pictures, the chances of the first
-    // slot holding one, and the copies missing from which it starts.
+    // The end of a run: the incomplete pictures, the copies missing from
+    // which it starts and the law of its packets (TailLaw).
     std::vector<std::uint32_t> Incomplete_;
-    std::vector<double> FirstBy_;
+    std::vector<double> TailLaw_;
     std::int64_t TailFrom_;
     // The run's lanes, and a block of pictures drawn from them.
     TPlanLanes Lanes_;
@@ -758,9 +780,11 @@ int ThreadCount(const TPlanControl& control, std::int64_t chunks)
 // chunk in work and of one waiting to be merged; the calling thread also
 // holds the merged tallies and the stop points of the result. A runner
 // has per picture its copies and packet stamp, its place in the album's
-// order and in the list of incomplete ones, with owned pictures their order, and with rare pictures the
-// alias table (and, while it is built, its two halves apart and three
-// doubles).
+// order and in the list of incomplete ones, with owned pictures their
+// order, and with rare pictures the alias table (and, while it is built,
+// its two halves apart and three doubles); and the law of a run's last
+// packets, a row for every count of incomplete pictures at which a packet
+// misses them all at least half the time, at most N log 2 / packet.
 int ThreadsWithinBudget(const TPlanInput& input, std::size_t points, int wanted)
 {
     const double album = input.AlbumSize;
@@ -769,6 +793,7 @@ int ThreadsWithinBudget(const TPlanInput& input, std::size_t points, int wanted)
         album * (sizeof(std::uint64_t) + sizeof(std::uint32_t) * (input.Owned > 0 ? 3 : 2)
                  + (input.RareClasses.empty() ? 0 : 4 * sizeof(std::uint32_t) + 3 * sizeof(double)))
         + static_cast<double>(input.StartCopies.size()) * sizeof(std::uint16_t)
+        + (std::floor(album * std::log(2.0) / input.PacketSize) + 1) * (input.PacketSize + 2) * sizeof(double)
         + pointBytes * (2 * sizeof(std::int64_t) + 6 * sizeof(double) + 2 * sizeof(TMoments) * 3);
     const double shared = pointBytes * (sizeof(TMoments) * 3 + 2 * sizeof(TPlanStopPoint));
     const double budget = static_cast<double>(DefaultExactMemoryBudget);
