@@ -518,7 +518,6 @@ private:
         const auto friends = static_cast<std::int64_t>(Input_.Friends);
         const std::uint64_t limit = static_cast<std::uint64_t>(Input_.Friends);
         const auto packetSize = static_cast<std::uint32_t>(Input_.PacketSize);
-        const std::size_t stride = packetSize + 2;
         std::uint32_t* const incomplete = Incomplete_.data();
         std::uint32_t left = 0;  // I
         for (std::uint32_t picture = 0; picture < Album_; ++picture) {
@@ -530,12 +529,12 @@ private:
         std::int64_t threshold = friends * pending;
         while (pending >= Floor_) {
             // At most as many pictures are incomplete as copies are missing.
-            const double* const law = &TailLaw_[left * stride];
+            const double* const law = &TailLaw_[left * packetSize];
             // 1 - Unit() lies in (0, 1]; q lies in [1/2, 1).
-            packets += static_cast<std::int64_t>(std::floor(std::log(1 - random.Unit()) / law[1]));
+            packets += static_cast<std::int64_t>(std::floor(std::log(1 - random.Unit()) / law[0]));
             const double u = random.Unit();
             std::uint32_t held = 1;
-            while (held < packetSize && u >= law[1 + held])
+            while (held < packetSize && u >= law[held])
                 ++held;
             // A partial shuffle picks them; those now complete leave the
             // list, the last first, so that the others keep their places.
@@ -557,24 +556,31 @@ private:
         }
     }
 
+    // The chance q that a packet holds none of `incomplete` pictures:
+    // Π_j (N - I - j) / (N - j) over its slots j.
+    static double MissesAll(double album, double incomplete, std::int32_t packet)
+    {
+        double none = 1;
+        for (std::int32_t j = 0; j < packet; ++j)
+            none *= (album - incomplete - j) / (album - j);
+        return none;
+    }
+
     // For every count I of incomplete pictures up to `tailFrom`, a row of
-    // packet + 2 numbers: q, the chance that a packet holds none of them,
-    // Π_j (N - I - j) / (N - j) over its slots j; log q; then for h = 1 ..
-    // packet the chance that it holds at most h given that it holds one.
-    // The chances of h come one from the other (hypergeometric), without
-    // a division by zero, as q > 0. Row I = 0 is never read.
+    // `packet` numbers: log q (MissesAll), then for h = 1 .. packet - 1 the
+    // chance that a packet holds at most h of them given that it holds
+    // one. The chances of h come one from the other (hypergeometric),
+    // without a division by zero, as q > 0. Row I = 0 is never read.
     static std::vector<double> TailLaw(const TPlanInput& input, std::int64_t tailFrom)
     {
         const auto album = static_cast<double>(input.AlbumSize);
         const std::int32_t packet = input.PacketSize;
-        const auto stride = static_cast<std::size_t>(packet) + 2;
+        const auto stride = static_cast<std::size_t>(packet);
         std::vector<double> law(static_cast<std::size_t>(tailFrom + 1) * stride, 1.0);
         std::vector<double> chance(static_cast<std::size_t>(packet) + 1);
         for (std::int64_t left = 1; left <= tailFrom; ++left) {
             const auto incomplete = static_cast<double>(left);
-            double none = 1;
-            for (std::int32_t j = 0; j < packet; ++j)
-                none *= (album - incomplete - j) / (album - j);
+            const double none = MissesAll(album, incomplete, packet);
             chance[0] = none;
             double held = 0;  // the chance of holding one at least
             for (std::int32_t h = 0; h < packet; ++h) {
@@ -585,15 +591,13 @@ private:
                 held += chance[static_cast<std::size_t>(h) + 1];
             }
             double* const row = &law[static_cast<std::size_t>(left) * stride];
-            row[0] = none;
-            row[1] = std::log(none);
+            row[0] = std::log(none);
             double atMost = 0;
             for (std::int32_t h = 1; h < packet; ++h) {
                 atMost += chance[static_cast<std::size_t>(h)];
                 // Never more than I: rounding must not let a draw pass them.
-                row[1 + h] = h >= left ? 1.0 : atMost / held;
+                row[h] = h >= left ? 1.0 : atMost / held;
             }
-            row[1 + packet] = 1;  // not read: the last count needs no test
         }
         return law;
     }
@@ -608,10 +612,7 @@ private:
         const auto album = static_cast<double>(input.AlbumSize);
         std::int64_t from = -1;
         for (std::int64_t left = 1; left < input.AlbumSize; ++left) {
-            double none = 1;
-            for (std::int32_t j = 0; j < input.PacketSize && none >= 0.5; ++j)
-                none *= (album - static_cast<double>(left) - j) / (album - j);
-            if (none < 0.5)
+            if (MissesAll(album, static_cast<double>(left), input.PacketSize) < 0.5)
                 break;
             from = left;
         }
@@ -793,7 +794,7 @@ int ThreadsWithinBudget(const TPlanInput& input, std::size_t points, int wanted)
         album * (sizeof(std::uint64_t) + sizeof(std::uint32_t) * (input.Owned > 0 ? 3 : 2)
                  + (input.RareClasses.empty() ? 0 : 4 * sizeof(std::uint32_t) + 3 * sizeof(double)))
         + static_cast<double>(input.StartCopies.size()) * sizeof(std::uint16_t)
-        + (std::floor(album * std::log(2.0) / input.PacketSize) + 1) * (input.PacketSize + 2) * sizeof(double)
+        + (std::floor(album * std::log(2.0) / input.PacketSize) + 1) * input.PacketSize * sizeof(double)
         + pointBytes * (2 * sizeof(std::int64_t) + 6 * sizeof(double) + 2 * sizeof(TMoments) * 3);
     const double shared = pointBytes * (sizeof(TMoments) * 3 + 2 * sizeof(TPlanStopPoint));
     const double budget = static_cast<double>(DefaultExactMemoryBudget);
