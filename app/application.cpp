@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/message_box_presenter.h"
+#include "presentation/error_text.h"
 
 #include <QFileInfo>
 
@@ -16,17 +17,7 @@ namespace {
 
 QString MessageOf(std::exception_ptr error)
 {
-    try {
-        std::rethrow_exception(std::move(error));
-    } catch (const Exception& exception) {
-        return QString::fromStdString(exception.Message());
-    } catch (const std::bad_alloc&) {
-        return QStringLiteral("Out of memory");
-    } catch (const std::exception& exception) {
-        return QString::fromUtf8(exception.what());
-    } catch (...) {
-        return QStringLiteral("Unknown exception");
-    }
+    return QString::fromStdString(ErrorMessageOf(std::move(error)));
 }
 
 [[noreturn]] void AbortProgram()
@@ -55,9 +46,7 @@ constexpr int PaintRounds = 3;
 } // namespace
 
 ETooDeeplyNested::ETooDeeplyNested()
-    : Exception("Es laufen schon " + std::to_string(TApplication::MaxNestedComputations)
-                + " Berechnungen ineinander; eine weitere startet erst, wenn eine davon "
-                  "fertig ist")
+    : Exception(TooDeeplyNestedMessage(TApplication::MaxNestedComputations))
 {
 }
 

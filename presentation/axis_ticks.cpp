@@ -9,24 +9,6 @@
 
 namespace {
 
-constexpr double MaxIntervals = 5;
-
-// Relative to the values' size: keeps ticks many thousands of rounding
-// steps apart.
-constexpr double SmallestRelativeSpan = 1e-9;
-
-int DecimalsFor(double interval)
-{
-    if (interval >= 1)
-        return 0;
-    return static_cast<int>(std::ceil(-std::log10(interval) - 1e-9));
-}
-
-TAxisTicks TicksOf(double interval)
-{
-    return {interval, DecimalsFor(interval)};
-}
-
 // The axis' label font and the room each label needs along the axis.
 struct TLabelRoom {
     std::function<double(const QString&)> Extent;
@@ -57,32 +39,6 @@ void FitTicks(const QChart& chart, QValueAxis& axis, double min, double max)
 
 } // namespace
 
-TAxisTicks RoundTicks(double span)
-{
-    if (!(span > 0) || !std::isfinite(span))
-        return {};
-    const double raw = span / MaxIntervals;
-    const double decade = std::pow(10.0, std::floor(std::log10(raw)));
-    double interval = 10 * decade;
-    for (const double step : {1.0, 2.0, 5.0}) {
-        if (raw <= step * decade * (1 + 1e-12)) {
-            interval = step * decade;
-            break;
-        }
-    }
-    if (span >= 2 && interval < 1)
-        interval = 1;
-    return TicksOf(interval);
-}
-
-TAxisTicks CoarserTicks(const TAxisTicks& ticks)
-{
-    const double decade = std::pow(10.0, std::floor(std::log10(ticks.Interval) + 1e-9));
-    const double step = ticks.Interval / decade;
-    const double next = step < 1.5 ? 2 : step < 3.5 ? 5 : 10;
-    return TicksOf(next * decade);
-}
-
 QString TickLabel(double value, int decimals)
 {
     return QString::number(value, 'f', decimals);
@@ -91,27 +47,9 @@ QString TickLabel(double value, int decimals)
 TAxisTicks FittingTicks(double min, double max, double length, double gap,
                         const std::function<double(const QString&)>& extent)
 {
-    const double span = max - min;
-    TAxisTicks ticks = RoundTicks(span);
-    if (!(length > 0) || !(span > 0))
-        return ticks;
-    // Each step at least doubles the interval; past the span at most one
-    // tick is left, whose label has no neighbour.
-    while (ticks.Interval <= span) {
-        const double first = std::ceil(min / ticks.Interval) * ticks.Interval;
-        const double last = std::floor(max / ticks.Interval) * ticks.Interval;
-        const double widest = std::max(extent(TickLabel(first, ticks.Decimals)),
-                                       extent(TickLabel(last, ticks.Decimals)));
-        if (ticks.Interval / span * length >= widest + gap)
-            break;
-        ticks = CoarserTicks(ticks);
-    }
-    return ticks;
-}
-
-double SmallestSpan(double min, double max)
-{
-    return SmallestRelativeSpan * std::max({1.0, std::abs(min), std::abs(max)});
+    return FittingTickSteps(min, max, length, gap, [&extent](const std::string& label) {
+        return extent(QString::fromStdString(label));
+    });
 }
 
 void SetAxisRange(QChart& chart, QValueAxis& axis, double min, double max)

@@ -22,15 +22,6 @@ QValueAxis* AxisOf(const QChart& chart, Qt::Orientation orientation)
     return axes.isEmpty() ? nullptr : qobject_cast<QValueAxis*>(axes.first());
 }
 
-// `min` to `max`, widened evenly around its middle to at least `smallest`.
-std::pair<double, double> AtLeast(double min, double max, double smallest)
-{
-    if (max - min >= smallest)
-        return {min, max};
-    const double middle = min / 2 + max / 2;
-    return {middle - smallest / 2, middle + smallest / 2};
-}
-
 } // namespace
 
 TChartView::TChartView(QWidget* parent) : QChartView(parent)
@@ -74,10 +65,8 @@ void TChartView::ZoomTo(QPoint from, QPoint to)
     RememberFullView();
     const QPointF a = chart()->mapToValue(chart()->mapFromScene(mapToScene(from)));
     const QPointF b = chart()->mapToValue(chart()->mapFromScene(mapToScene(to)));
-    const auto [minX, maxX] = AtLeast(std::min(a.x(), b.x()), std::max(a.x(), b.x()),
-                                      SmallestSpan(a.x(), b.x()));
-    const auto [minY, maxY] = AtLeast(std::min(a.y(), b.y()), std::max(a.y(), b.y()),
-                                      SmallestSpan(a.y(), b.y()));
+    const auto [minX, maxX] = ZoomedSpan(a.x(), b.x());
+    const auto [minY, maxY] = ZoomedSpan(a.y(), b.y());
     SetRanges({minX, maxX, minY, maxY});
 }
 

@@ -1,6 +1,7 @@
 #include "presentation/distribution_chart.h"
 
 #include "presentation/axis_ticks.h"
+#include "presentation/distribution_points.h"
 #include "presentation/drop_lines.h"
 #include "core/errors.h"
 
@@ -13,10 +14,9 @@
 #include <QPen>
 #include <QValueAxis>
 
-#include <algorithm>
-#include <cstddef>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -29,17 +29,6 @@ QValueAxis* MakeAxis(QChart& chart, Qt::Alignment alignment)
     chart.addAxis(axis, alignment);
     SetAxisRange(chart, *axis, -1, 1);
     return axis;
-}
-
-// From the smallest to the largest value, widened by 1 on each side when
-// the two are equal.
-void SetDataRange(QChart& chart, QValueAxis& axis, double min, double max)
-{
-    if (min == max) {
-        min -= 1;
-        max += 1;
-    }
-    SetAxisRange(chart, axis, min, max);
 }
 
 QValueAxis* AxisOf(QChart& chart, Qt::Orientation orientation)
@@ -84,21 +73,12 @@ void ShowDistribution(QChart& chart, const TSimulationResult& result)
     chart.removeAllSeries();
 
     try {
+        const std::vector<TChartPoint> shared = DistributionPoints(result.Histogram);
+        const TChartRanges ranges = DataRanges(shared);
         QList<QPointF> points;
-        // Without points both ranges come out as -1 .. 1.
-        double minX = 0, maxX = 0, minY = 0, maxY = 0;
-        ForEachPacketCount(result.Histogram, [&](std::size_t packets, std::int32_t runs) {
-            const QPointF point(static_cast<double>(packets), runs);
-            if (points.isEmpty()) {
-                minX = maxX = point.x();
-                minY = maxY = point.y();
-            }
-            minX = std::min(minX, point.x());
-            maxX = std::max(maxX, point.x());
-            minY = std::min(minY, point.y());
-            maxY = std::max(maxY, point.y());
-            points.append(point);
-        });
+        points.reserve(static_cast<qsizetype>(shared.size()));
+        for (const TChartPoint& point : shared)
+            points.append(QPointF(point.X, point.Y));
 
         auto upper = std::make_unique<QLineSeries>();
         upper->append(points);
@@ -114,11 +94,11 @@ void ShowDistribution(QChart& chart, const TSimulationResult& result)
         chart.addSeries(area.release());
         if (QValueAxis* const horizontal = AxisOf(chart, Qt::Horizontal)) {
             series->attachAxis(horizontal);
-            SetDataRange(chart, *horizontal, minX, maxX);
+            SetAxisRange(chart, *horizontal, ranges.MinX, ranges.MaxX);
         }
         if (QValueAxis* const vertical = AxisOf(chart, Qt::Vertical)) {
             series->attachAxis(vertical);
-            SetDataRange(chart, *vertical, minY, maxY);
+            SetAxisRange(chart, *vertical, ranges.MinY, ranges.MaxY);
         }
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();

@@ -18,13 +18,14 @@
 #pragma once
 
 #include "core/simulation/simulation_types.h"
+#include "presentation/distribution_points.h"
 
 #include <QColor>
 
 class QChart;
 
 // The fill colour of the distribution.
-inline constexpr QColor DistributionColor{0, 0, 128};
+inline constexpr QColor DistributionColor{DistributionRed, DistributionGreen, DistributionBlue};
 
 void ConfigureDistributionChart(QChart& chart);
 void ShowDistribution(QChart& chart, const TSimulationResult& result);
