@@ -58,8 +58,10 @@ fi
 echo "Console tests in a terminal: passed"
 
 # The same commands on Linux and on Windows, into a file and into a pipe.
-linux_cli=build/release/cli/sammelbilder-cli
+# SAMMELBILDER_LINUX_CLI may name one built already from the same sources.
+linux_cli=${SAMMELBILDER_LINUX_CLI:-build/release/cli/sammelbilder-cli}
 if [ ! -x "$linux_cli" ]; then
+    linux_cli=build/release/cli/sammelbilder-cli
     cmake --preset release >/dev/null
     cmake --build --preset release --target sammelbilder-cli
 fi

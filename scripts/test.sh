@@ -3,6 +3,7 @@
 # tests run once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 cd "$(dirname "$0")/.."
 . scripts/fail-loudly.sh
+. scripts/stage-time.sh
 
 scripts/setup-deps.sh
 
@@ -11,12 +12,10 @@ scripts/setup-deps.sh
 jobs=$(nproc)
 [ "$jobs" -lt 2 ] && jobs=2
 
-cmake --preset release
-cmake --build --preset release
-ctest --preset release -j "$jobs"
+stage "release build" eval 'cmake --preset release && cmake --build --preset release'
+stage "release tests" ctest --preset release -j "$jobs"
 
 if [ "${CI:-}" = "true" ]; then
-    cmake --preset sanitize
-    cmake --build --preset sanitize
-    ctest --preset sanitize -j "$jobs"
+    stage "sanitizer build" eval 'cmake --preset sanitize && cmake --build --preset sanitize'
+    stage "sanitizer tests" ctest --preset sanitize -j "$jobs"
 fi
