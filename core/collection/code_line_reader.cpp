@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -34,6 +35,8 @@ public:
         At_ = from;
         while (At_ < Tokens_.size())
             ReadNext();
+        for (std::size_t i = 0; i < Result_.NotRead.size(); ++i)
+            Result_.NotRead[i].Text = std::string(Line_.substr(NotReadSpans_[i].first, NotReadSpans_[i].second));
         return std::move(Result_);
     }
 
@@ -206,16 +209,18 @@ private:
     }
 
     // Tokens begin..end-1 not read; merged with an unread piece right before.
+    // Only the piece's span grows here: its text is cut once at the end, so
+    // that a line of a million unread words stays linear.
     void NotRead(std::size_t begin, std::size_t end)
     {
         CountTarget_.reset();
         if (LastWasNotRead_) {
-            TNotRead& last = Result_.NotRead.back();
-            last.Text = std::string(Line_.substr(NotReadBegin_, Tokens_[end - 1].End - NotReadBegin_));
+            auto& [first, length] = NotReadSpans_.back();
+            length = Tokens_[end - 1].End - first;
             return;
         }
-        NotReadBegin_ = Tokens_[begin].Begin;
-        Result_.NotRead.push_back({LineNumber_, std::string(Slice(begin, end))});
+        Result_.NotRead.push_back({LineNumber_, {}});
+        NotReadSpans_.emplace_back(Tokens_[begin].Begin, Tokens_[end - 1].End - Tokens_[begin].Begin);
         LastWasNotRead_ = true;
     }
 
@@ -229,7 +234,7 @@ private:
     std::optional<std::size_t> CountTarget_;  // the item a count after it belongs to
     std::optional<std::int32_t> PendingCount_;
     bool LastWasNotRead_ = false;
-    std::size_t NotReadBegin_ = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> NotReadSpans_;  // offset and length of each unread piece
     TCodeLine Result_;
 };
 
