@@ -1,5 +1,6 @@
 // The album command's handlers for albums and their settings.
 #include "cli/album_handlers.h"
+#include "cli/json_line.h"
 #include "cli/album_text.h"
 
 #include "cli/command_options.h"
@@ -24,11 +25,7 @@ TAlbumSettings ReadSettings(const TAlbumSettingsOptions& typed, TAlbumSettings s
         settings.OrderFee = MoneyOption(typed.OrderFee);
     if (typed.Budget)
         settings.Budget = MoneyOption(typed.Budget);
-    if (settings.PacketSize < 1)
-        throw EStoreRefused("Eine Tüte muss mindestens 1 Bild enthalten");
-    if (settings.OrderCap && *settings.OrderCap < 0)
-        throw EStoreRefused("Die Nachbestell-Grenze muss 0 oder mehr sein");
-    return settings;
+    return settings;  // checked by the store, as for an imported album
 }
 
 bool AnyGiven(const TAlbumSettingsOptions& typed)
@@ -62,7 +59,7 @@ std::string SettingsOutput(const TAlbum& album, TOutputFormat format)
             {"OrderCap", s.OrderCap ? ordered_json(*s.OrderCap) : ordered_json(nullptr)},
             {"Budget", Money(s.Budget)},
         };
-        return json.dump() + '\n';
+        return JsonLine(json);
     }
     std::string text = "Album „" + album.Name + "“: " + std::to_string(album.Layout.PictureCount())
                        + " Bilder (" + album.Layout.Text() + ")\n";
@@ -78,7 +75,7 @@ std::string SettingsOutput(const TAlbum& album, TOutputFormat format)
 
 std::string Done(TOutputFormat format, const std::string& text, const ordered_json& json)
 {
-    return format == TOutputFormat::Json ? json.dump() + '\n' : text + '\n';
+    return format == TOutputFormat::Json ? JsonLine(json) : text + '\n';
 }
 
 } // namespace
@@ -92,7 +89,7 @@ std::string ListAlbums(const TAlbumContext& context)
             json.push_back({{"Name", a.Name}, {"Pictures", a.Pictures}, {"Missing", a.Missing},
                             {"Doubles", a.Doubles}, {"Packets", a.Packets}, {"Spent", a.Spent}});
         }
-        return json.dump() + '\n';
+        return JsonLine(json);
     }
     if (albums.empty())
         return "Noch kein Album. Anlegen mit: sammelbilder-cli album new NAME --layout 1-980 --packet 7\n";

@@ -1,6 +1,7 @@
 // The album command's handlers for what the packets opened tell: the
 // forecast from where the album stands, and whether some sections are rarer.
 #include "cli/album_handlers.h"
+#include "cli/json_line.h"
 #include "cli/album_text.h"
 
 #include "core/forecast/album_forecast.h"
@@ -136,7 +137,7 @@ std::string AlbumRarity(const TAlbumContext& context)
                                    {"DegreesOfFreedom", report.DegreesOfFreedom},
                                    {"PValue", report.PValue}, {"EnoughData", report.EnoughData},
                                    {"Sections", list}, {"Taken", taken.empty() ? ordered_json(nullptr) : ordered_json(taken.substr(0, taken.size() - 2))}};
-        return json.dump() + '\n';
+        return JsonLine(json);
     }
     std::string text = RarityText(report);
     if (!text.empty() && text.back() != '\n')

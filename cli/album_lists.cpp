@@ -1,9 +1,11 @@
 // The album command's handlers for the album's state: the grid of counts,
 // the lists to send, and a swap with a friend from their pasted lists.
 #include "cli/album_handlers.h"
+#include "cli/json_line.h"
 #include "cli/album_text.h"
 
 #include "core/collection/friend_swap.h"
+#include "core/text/utf8.h"
 
 #include <algorithm>
 #include <fstream>
@@ -34,7 +36,7 @@ std::string PastedText(const TAlbumContext& context, const std::string& name)
     text.resize(static_cast<std::size_t>(stream->gcount()));
     if (text.size() > static_cast<std::size_t>(LongestPastedText))
         throw EStoreRefused("Die Listen des Freundes sind länger als 16 MiB");
-    return text;
+    return TextFileAsUtf8(text);
 }
 
 TSwapSide SideOf(const TAlbum& album)
@@ -52,7 +54,7 @@ std::string ShowAlbum(const TAlbumContext& context)
         ordered_json pictures = ordered_json::array();
         for (std::int32_t i = 0; i < layout.PictureCount(); ++i)
             pictures.push_back({{"Code", layout.Code(i)}, {"Copies", album.Copies[static_cast<std::size_t>(i)]}});
-        return ordered_json{{"Album", album.Name}, {"Pictures", pictures}}.dump() + '\n';
+        return JsonLine(ordered_json{{"Album", album.Name}, {"Pictures", pictures}});
     }
     // A row of up to ten pictures, headed by its first and last code.
     std::vector<std::pair<std::string, std::string>> rows;
@@ -84,7 +86,7 @@ std::string MissingList(const TAlbumContext& context)
     const TAlbum album = context.Store.Load(context.Options.Name);
     const std::vector<std::int32_t> missing = MissingPictures(album);
     if (context.Format == TOutputFormat::Json)
-        return ordered_json{{"Album", album.Name}, {"Missing", CodeJson(album.Layout, missing)}}.dump() + '\n';
+        return JsonLine(ordered_json{{"Album", album.Name}, {"Missing", CodeJson(album.Layout, missing)}});
     return WriteMissingList(album.Layout, missing);
 }
 
@@ -96,7 +98,7 @@ std::string DoublesList(const TAlbumContext& context)
         ordered_json list = ordered_json::array();
         for (const TPictureCount& d : doubles)
             list.push_back({{"Code", album.Layout.Code(d.Picture)}, {"Spare", d.Count}});
-        return ordered_json{{"Album", album.Name}, {"Doubles", list}}.dump() + '\n';
+        return JsonLine(ordered_json{{"Album", album.Name}, {"Doubles", list}});
     }
     return WriteDoublesList(album.Layout, doubles);
 }
@@ -123,7 +125,7 @@ std::string SwapWithFriend(const TAlbumContext& context)
                                    {"Give", CodeJson(layout, proposal.Give)},
                                    {"NotRead", notRead},
                                    {"Applied", o.Apply}};
-        return json.dump() + '\n';
+        return JsonLine(json);
     }
     std::string text;
     text += CountedLine("Dein Freund kann dir geben", layout, proposal.CanGet);

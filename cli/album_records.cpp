@@ -1,6 +1,7 @@
 // The album command's handlers for what the collector records: packets,
 // pictures got or given, undo and redo, and the history of steps.
 #include "cli/album_handlers.h"
+#include "cli/json_line.h"
 #include "cli/album_text.h"
 
 #include <algorithm>
@@ -92,7 +93,7 @@ std::string Reversal(const TAlbumContext& context, const TStep& step, const std:
     if (context.Format == TOutputFormat::Json) {
         ordered_json json = {{"Album", album.Name}, {"Step", StepJson(album.Layout, step)}};
         json["Target"] = target == history.end() ? ordered_json(nullptr) : StepJson(album.Layout, *target);
-        return json.dump() + '\n';
+        return JsonLine(json);
     }
     const std::string what = target == history.end() ? "Schritt " + std::to_string(step.Target.value_or(0))
                                                       : Describe(album.Layout, *target);
@@ -110,7 +111,7 @@ std::string RecordPacket(const TAlbumContext& context)
     if (context.Format == TOutputFormat::Json) {
         const ordered_json json = {{"New", CodeJson(before.Layout, outcome.New)},
                                    {"Doubles", CodeJson(before.Layout, outcome.Doubles)}};
-        return json.dump() + '\n';
+        return JsonLine(json);
     }
     return CountedLine("Neu", before.Layout, outcome.New) + CountedLine("Doppelt", before.Layout, outcome.Doubles)
            + Missing(context.Store.Load(o.Name));
@@ -125,7 +126,7 @@ std::string AddPictures(const TAlbumContext& context)
     context.Store.AddPictures(o.Name, pictures, source);
     if (context.Format == TOutputFormat::Json) {
         const ordered_json json = {{"Album", o.Name}, {"Added", CodeJson(before.Layout, pictures)}, {"Via", o.Via}};
-        return json.dump() + '\n';
+        return JsonLine(json);
     }
     return std::to_string(pictures.size()) + " Bilder eingetragen (" + Sources.at(source).second
            + "): " + CodeText(before.Layout, pictures) + '\n' + Missing(context.Store.Load(o.Name));
@@ -139,7 +140,7 @@ std::string GivePictures(const TAlbumContext& context)
     context.Store.GivePictures(o.Name, pictures);
     if (context.Format == TOutputFormat::Json) {
         const ordered_json json = {{"Album", o.Name}, {"Given", CodeJson(before.Layout, pictures)}};
-        return json.dump() + '\n';
+        return JsonLine(json);
     }
     return std::to_string(pictures.size()) + " Bilder weggegeben: " + CodeText(before.Layout, pictures) + '\n';
 }
@@ -162,7 +163,7 @@ std::string StepHistory(const TAlbumContext& context)
         ordered_json steps = ordered_json::array();
         for (const TStep& step : history)
             steps.push_back(StepJson(album.Layout, step));
-        return ordered_json{{"Album", album.Name}, {"Steps", steps}}.dump() + '\n';
+        return JsonLine(ordered_json{{"Album", album.Name}, {"Steps", steps}});
     }
     std::string text;
     for (const TStep& step : history)

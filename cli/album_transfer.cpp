@@ -1,47 +1,98 @@
 // The album command's handlers for moving an album: export and import.
 #include "cli/album_handlers.h"
 #include "cli/album_text.h"
+#include "cli/json_line.h"
+#include "core/store/album_transfer.h"
+#include "core/store/store_failure.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// Writes `text` to `path` through a file beside it that is renamed into
-// place once complete, so that a failed export never leaves half a file.
+[[noreturn]] void RefuseOutput(const std::string& path, const std::string& why)
+{
+    throw EStoreRefused("Die Datei „" + Excerpt(path) + "“ " + why);
+}
+
+// Where the export goes: `path` itself, or the file a symbolic link names.
+// Only a regular file is replaced; a new one is made where nothing is.
+std::filesystem::path OutputTarget(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path target(path);
+    if (fs::is_symlink(fs::symlink_status(target, error))) {
+        target = fs::canonical(target, error);
+        if (error)
+            RefuseOutput(path, "ist ein Verweis auf etwas, das es nicht gibt; nichts geschrieben");
+    }
+    const fs::file_status status = fs::status(target, error);
+    if (fs::is_directory(status))
+        RefuseOutput(path, "ist ein Ordner; nichts geschrieben");
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        RefuseOutput(path, "ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket); nichts geschrieben");
+    return target;
+}
+
+// Writes `text` to `path` whole or not at all: into a new file beside it
+// (never following a link at that name), on disk before it is renamed
+// into place, so that a failed or killed export never leaves half a file.
 void WriteWhole(const std::string& path, const std::string& text)
 {
-    const std::filesystem::path target(path);
-    std::filesystem::path temporary = target;
-    temporary += ".tmp" + std::to_string(std::random_device{}());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            throw EStoreRefused("Die Datei „" + Excerpt(path) + "“ kann nicht geschrieben werden");
-        }
+    const std::filesystem::path target = OutputTarget(path);
+    const std::filesystem::path folder = target.parent_path();
+    std::string temporary = (folder / ("." + target.filename().string() + ".neu-XXXXXX")).string();
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        ThrowFileFailure(path, "kann nicht geschrieben werden", errno);
+    // A replaced file keeps its permissions; a new one gets the usual ones.
+    struct stat old {};
+    mode_t mode = 0;
+    if (::stat(target.c_str(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
     }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        throw EStoreRefused("Die Datei „" + Excerpt(path) + "“ kann nicht geschrieben werden");
+    bool written = ::fchmod(fd, mode) == 0;
+    for (std::size_t at = 0; written && at < text.size();) {
+        const ssize_t wrote = ::write(fd, text.data() + at, text.size() - at);
+        written = wrote > 0;
+        at += written ? static_cast<std::size_t>(wrote) : 0;
+    }
+    const int error = written && ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    if (error != 0 || !written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int failure = error != 0 ? error : errno;
+        ::unlink(temporary.c_str());
+        ThrowFileFailure(path, "kann nicht geschrieben werden", failure);
     }
 }
 
+// At most one byte past the longest export, so that a huge file is refused
+// without being read whole.
 std::string ReadWhole(const TAlbumContext& context, const std::string& path)
 {
-    if (path == "-")
-        return std::string(std::istreambuf_iterator<char>(context.In), std::istreambuf_iterator<char>());
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw EStoreRefused("Die Datei „" + Excerpt(path) + "“ kann nicht gelesen werden");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream file;
+    std::istream* in = &context.In;
+    if (path != "-") {
+        file.open(path, std::ios::binary);
+        if (!file)
+            throw EStoreRefused("Die Datei „" + Excerpt(path) + "“ kann nicht gelesen werden");
+        in = &file;
+    }
+    std::string text(LongestAlbumExport + 1, '\0');
+    in->read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in->gcount()));
+    return text;
 }
 
 } // namespace
@@ -56,7 +107,7 @@ std::string ExportAlbum(const TAlbumContext& context)
         return json;
     WriteWhole(*o.Output, json);
     if (context.Format == TOutputFormat::Json)
-        return nlohmann::ordered_json{{"Album", o.Name}, {"File", *o.Output}}.dump() + '\n';
+        return JsonLine(nlohmann::ordered_json{{"Album", o.Name}, {"File", *o.Output}});
     return "Album „" + o.Name + "“ gesichert in " + *o.Output + '\n';
 }
 
@@ -64,11 +115,8 @@ std::string ImportAlbum(const TAlbumContext& context)
 {
     const TImportOutcome outcome = context.Store.Import(ReadWhole(context, context.Options.File));
     if (context.Format == TOutputFormat::Json) {
-        return nlohmann::ordered_json{{"Album", outcome.Album},
-                                      {"Created", outcome.Created},
-                                      {"StepsAdded", outcome.StepsAdded}}
-                   .dump()
-               + '\n';
+        return JsonLine(nlohmann::ordered_json{
+            {"Album", outcome.Album}, {"Created", outcome.Created}, {"StepsAdded", outcome.StepsAdded}});
     }
     if (outcome.Created)
         return "Album „" + outcome.Album + "“ eingelesen.\n";

@@ -11,6 +11,7 @@
 #include "cli/swapmeet_command.h"
 #endif
 #include "core/text/excerpt.h"
+#include "core/text/utf8.h"
 
 #include <CLI/CLI.hpp>
 
@@ -115,7 +116,7 @@ private:
 
 int Fail(const TCliContext& context, const std::string& message)
 {
-    context.Err << WithFinalPeriod(message) << '\n' << std::flush;
+    context.Err << ValidUtf8(WithFinalPeriod(message)) << '\n' << std::flush;
     return ExitFailure;
 }
 
@@ -248,7 +249,9 @@ int Deliver(const TCliContext& context, Command&& command)
     } catch (const std::bad_alloc&) {
         return Fail(context, EOutOfMemory().what());
     }
-    context.Out << output;
+    // What the companion writes is UTF-8, also where an older database
+    // holds a name that is not.
+    context.Out << (IsValidUtf8(output) ? output : ValidUtf8(output));
     return Flushed(context);
 }
 

@@ -1,5 +1,6 @@
 #include "cli/swapmeet_command.h"
 
+#include "cli/json_line.h"
 #include "cli/swapmeet_json.h"
 #include "cli/swapmeet_participants.h"
 #include "core/swapmeet/swap_meet_text.h"
@@ -42,7 +43,7 @@ std::string RunSwapMeet(const TSwapMeetOptions& options, std::istream& in)
     const std::vector<std::string> applied = options.Apply && store ? ApplyToAlbums(*store, meet, result)
                                                                    : std::vector<std::string>{};
     if (options.Format == "json")
-        return SwapMeetJson(meet.Input, result, applied).dump() + '\n';
+        return JsonLine(SwapMeetJson(meet.Input, result, applied));
     std::string text = WriteSwapMeetReport(meet.Input, result);
     for (std::size_t p = 0; p < meet.Input.Participants.size(); ++p)
         text += "\nNachricht an " + meet.Input.Participants[p].Name + ":\n" +

@@ -2,6 +2,9 @@
 
 #include "core/fields/read_field.h"
 #include "core/store/album_state.h"
+#include "core/text/excerpt.h"
+#include "core/text/names.h"
+#include "core/text/utf8.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -39,7 +42,7 @@ std::string ReadListFile(const std::string& file, std::istream& in)
     text.resize(static_cast<std::size_t>(source->gcount()));
     if (text.size() > static_cast<std::size_t>(LongestListText))
         throw ESwapMeetError("Die Datei „" + file + "“ ist länger als 16 MiB");
-    return text;
+    return TextFileAsUtf8(text);
 }
 
 TSwapMeetParticipant AlbumParticipant(const TAlbum& album)
@@ -87,6 +90,8 @@ TNamedList NamedList(const std::string& text, const std::string& fallback)
         std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
         if (head == "name:" && !Trimmed(line.substr(5)).empty()) {
             list.Name = Trimmed(line.substr(5));
+            if (const std::string problem = NameProblem(list.Name); !problem.empty())
+                throw ESwapMeetError("Liste von " + Excerpt(fallback) + ": " + problem);
             list.Text.erase(start, end - start);
             return list;
         }
@@ -126,7 +131,7 @@ TGatheredMeet GatherSwapMeet(const TSwapMeetOptions& options, TAlbumStore* store
         packet = ReadField(*options.Packet);
     for (const std::string& file : options.Lists) {
         const std::string fallback =
-            file == "-" ? std::string("Standardeingabe") : std::filesystem::path(file).stem().string();
+            file == "-" ? std::string("Standardeingabe") : ValidUtf8(std::filesystem::path(file).stem().string());
         TSwapMeetParticipant participant = ListParticipant(input.Layout, NamedList(ReadListFile(file, in), fallback));
         participant.PacketSize = packet.value_or(7);
         input.Participants.push_back(std::move(participant));

@@ -2,46 +2,52 @@
 
 #include "core/collection/layout.h"
 #include "core/text/excerpt.h"
+#include "core/text/names.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-void CheckAmount(const std::optional<double>& amount, const std::string& what)
+bool BadAmount(const std::optional<double>& amount)
 {
-    if (amount && !(std::isfinite(*amount) && *amount >= 0))
-        throw EStoreRefused(what + " muss ein Betrag von 0 an sein");
+    return amount && !(std::isfinite(*amount) && *amount >= 0);
 }
 
 }  // namespace
 
 void CheckAlbumName(const std::string& name)
 {
-    if (name.find_first_not_of(" \t\r\n") == std::string::npos)
-        throw EStoreRefused("Ein Album braucht einen Namen");
-    // A name is shown in lists and messages: one line of reasonable length.
-    constexpr std::size_t LongestName = 100;
-    const bool control = std::any_of(name.begin(), name.end(),
-                                     [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-    if (name.size() > LongestName || control)
-        throw EStoreRefused("Der Name „" + Excerpt(name) + "“ ist zu lang oder hat Zeilenumbrüche; höchstens "
-                            + std::to_string(LongestName) + " Zeichen auf einer Zeile");
+    if (const std::string problem = NameProblem(name); !problem.empty())
+        throw EStoreRefused(problem);
+}
+
+std::optional<TSettingProblem> SettingsProblem(const TAlbumSettings& settings, std::int32_t pictures)
+{
+    using F = TSettingField;
+    if (settings.PacketSize < 1)
+        return TSettingProblem{F::PacketSize, "Eine Tüte muss mindestens ein Bild enthalten"};
+    if (settings.PacketSize > pictures)
+        return TSettingProblem{F::PacketSize, "Eine Tüte kann höchstens " + std::to_string(pictures) +
+                                                  " Bilder enthalten, so viele hat das Album"};
+    const auto amount = " muss ein Betrag von 0 an sein";
+    if (BadAmount(settings.PacketPrice))
+        return TSettingProblem{F::PacketPrice, std::string("Der Preis einer Tüte") + amount};
+    if (BadAmount(settings.OrderPrice))
+        return TSettingProblem{F::OrderPrice, std::string("Der Preis eines nachbestellten Bildes") + amount};
+    if (BadAmount(settings.OrderFee))
+        return TSettingProblem{F::OrderFee, std::string("Die Gebühr einer Nachbestellung") + amount};
+    if (BadAmount(settings.Budget))
+        return TSettingProblem{F::Budget, std::string("Das Budget") + amount};
+    if (settings.OrderCap && *settings.OrderCap < 0)
+        return TSettingProblem{F::OrderCap, "Die Grenze für Nachbestellungen darf nicht negativ sein"};
+    return std::nullopt;
 }
 
 void CheckSettings(const TAlbumSettings& settings, std::int32_t pictures)
 {
-    if (settings.PacketSize < 1)
-        throw EStoreRefused("Eine Tüte muss mindestens ein Bild enthalten");
-    if (settings.PacketSize > pictures)
-        throw EStoreRefused("Eine Tüte kann höchstens " + std::to_string(pictures) +
-                            " Bilder enthalten, so viele hat das Album");
-    CheckAmount(settings.PacketPrice, "Der Preis einer Tüte");
-    CheckAmount(settings.OrderPrice, "Der Preis eines nachbestellten Bildes");
-    CheckAmount(settings.OrderFee, "Die Gebühr einer Nachbestellung");
-    CheckAmount(settings.Budget, "Das Budget");
-    if (settings.OrderCap && *settings.OrderCap < 0)
-        throw EStoreRefused("Die Grenze für Nachbestellungen darf nicht negativ sein");
+    if (const auto problem = SettingsProblem(settings, pictures))
+        throw EStoreRefused(problem->Message);
 }
 
 void CheckPictures(const TAlbumRow& album, const std::vector<std::int32_t>& pictures, const std::string& what)

@@ -1,9 +1,18 @@
 #include "core/store/album_transfer.h"
 
 #include "core/collection/layout.h"
+#include "core/store/album_checks.h"
 #include "core/text/excerpt.h"
+#include "core/text/names.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <string_view>
+#include <utility>
 
 using TJson = nlohmann::ordered_json;
 
@@ -14,6 +23,86 @@ const char* const FormatName = "sammelbilder-album";
 [[noreturn]] void RefuseText(const std::string& why)
 {
     throw EStoreRefused("Der Album-Export kann nicht übernommen werden: " + why);
+}
+
+[[noreturn]] void RefuseField(const std::string& field, const std::string& why)
+{
+    RefuseText("Feld „" + field + "“: " + why);
+}
+
+// An export nests four deep (the album, its history, a step, its
+// pictures); far deeper nesting is no export, and parsing it would only
+// take time and memory.
+constexpr int DeepestNesting = 16;
+
+bool NestedDeeperThan(std::string_view text, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// A whole number in the range of T, named by its field.
+template <typename T>
+T WholeNumber(const TJson& value, const std::string& field)
+{
+    if (!value.is_number_integer())
+        RefuseField(field, "keine ganze Zahl");
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                          : value.get<std::int64_t>() >= std::numeric_limits<T>::min() &&
+                                value.get<std::int64_t>() <= std::numeric_limits<T>::max();
+    if (!fits)
+        RefuseField(field, "die Zahl " + value.dump() + " ist zu groß");
+    return static_cast<T>(value.get<std::int64_t>());
+}
+
+std::string Text(const TJson& value, const std::string& field)
+{
+    if (!value.is_string())
+        RefuseField(field, "kein Text");
+    return value.get<std::string>();
+}
+
+bool IsUid(const std::string& uid)
+{
+    return uid.size() == 32 && uid.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// "2026-12-16T12:00:00Z", as the steps are stamped.
+bool IsUtcTime(const std::string& time)
+{
+    static const std::string Shape = "0000-00-00T00:00:00Z";
+    if (time.size() != Shape.size())
+        return false;
+    for (std::size_t i = 0; i < time.size(); ++i)
+        if (Shape[i] == '0' ? (time[i] < '0' || time[i] > '9') : time[i] != Shape[i])
+            return false;
+    return true;
+}
+
+// A note is shown on one line of the history.
+constexpr std::size_t LongestNote = 64 * 1024;
+bool IsOneLine(const std::string& text)
+{
+    return text.size() <= LongestNote &&
+           std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
 template <typename T>
@@ -50,21 +139,33 @@ TJson SettingsJson(const TAlbumSettings& settings)
                  {"orderCap", Optional(settings.OrderCap)},  {"budget", Optional(settings.Budget)}};
 }
 
-template <typename T>
-std::optional<T> OptionalFrom(const TJson& value)
+std::optional<double> OptionalAmount(const TJson& value, const std::string& field)
 {
-    return value.is_null() ? std::nullopt : std::optional<T>(value.get<T>());
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_number())
+        RefuseField(field, "kein Betrag");
+    return value.get<double>();
 }
 
-TAlbumSettings SettingsFrom(const TJson& json)
+// The settings, checked as for a new album: each refusal names its field.
+TAlbumSettings SettingsFrom(const TJson& json, std::int32_t pictures)
 {
     TAlbumSettings settings;
-    settings.PacketSize = json.at("packetSize").get<std::int32_t>();
-    settings.PacketPrice = OptionalFrom<double>(json.at("packetPrice"));
-    settings.OrderPrice = OptionalFrom<double>(json.at("orderPrice"));
-    settings.OrderFee = OptionalFrom<double>(json.at("orderFee"));
-    settings.OrderCap = OptionalFrom<std::int32_t>(json.at("orderCap"));
-    settings.Budget = OptionalFrom<double>(json.at("budget"));
+    settings.PacketSize = WholeNumber<std::int32_t>(json.at("packetSize"), "settings.packetSize");
+    settings.PacketPrice = OptionalAmount(json.at("packetPrice"), "settings.packetPrice");
+    settings.OrderPrice = OptionalAmount(json.at("orderPrice"), "settings.orderPrice");
+    settings.OrderFee = OptionalAmount(json.at("orderFee"), "settings.orderFee");
+    if (!json.at("orderCap").is_null())
+        settings.OrderCap = WholeNumber<std::int32_t>(json.at("orderCap"), "settings.orderCap");
+    settings.Budget = OptionalAmount(json.at("budget"), "settings.budget");
+    if (const auto problem = SettingsProblem(settings, pictures)) {
+        static const std::map<TSettingField, std::string> Fields = {
+            {TSettingField::PacketSize, "settings.packetSize"}, {TSettingField::PacketPrice, "settings.packetPrice"},
+            {TSettingField::OrderPrice, "settings.orderPrice"}, {TSettingField::OrderFee, "settings.orderFee"},
+            {TSettingField::OrderCap, "settings.orderCap"},     {TSettingField::Budget, "settings.budget"}};
+        RefuseField(Fields.at(problem->Field), problem->Message);
+    }
     return settings;
 }
 
@@ -86,19 +187,26 @@ TJson StepJson(const TAlbumLayout& layout, const TStepRecord& step)
 TStepRecord StepFrom(const TAlbumLayout& layout, const TJson& json)
 {
     TStepRecord step;
-    step.Uid = json.at("id").get<std::string>();
-    step.Seq = json.at("number").get<std::int64_t>();
-    step.Kind = KindFromName(json.at("kind").get<std::string>());
-    step.Time = json.at("time").get<std::string>();
+    step.Uid = Text(json.at("id"), "history.id");
+    step.Seq = WholeNumber<std::int64_t>(json.at("number"), "history.number");
+    step.Kind = KindFromName(Text(json.at("kind"), "history.kind"));
+    step.Time = Text(json.at("time"), "history.time");
     step.Added = Pictures(layout, json.at("added"));
     step.Removed = Pictures(layout, json.at("removed"));
     if (!json.at("source").is_null())
-        step.Source = SourceFromName(json.at("source").get<std::string>());
+        step.Source = SourceFromName(Text(json.at("source"), "history.source"));
+    if (!json.at("cost").is_number())
+        RefuseField("history.cost", "kein Betrag");
     step.Cost = json.at("cost").get<double>();
-    step.Target = OptionalFrom<std::int64_t>(json.at("target"));
-    step.Note = json.at("note").get<std::string>();
-    if (step.Uid.size() != 32)
-        RefuseText("ein Schritt hat keine gültige Kennung");
+    if (!json.at("target").is_null())
+        step.Target = WholeNumber<std::int64_t>(json.at("target"), "history.target");
+    step.Note = Text(json.at("note"), "history.note");
+    if (!IsUid(step.Uid))
+        RefuseField("history.id", "ein Schritt hat keine gültige Kennung");
+    if (!IsUtcTime(step.Time))
+        RefuseField("history.time", "„" + Excerpt(step.Time) + "“ ist keine Zeit wie 2026-12-16T12:00:00Z");
+    if (!IsOneLine(step.Note))
+        RefuseField("history.note", "die Notiz ist zu lang oder hat Zeilenumbrüche");
     return step;
 }
 
@@ -132,17 +240,27 @@ void CheckCounts(TAlbumRows& rows, const TAlbumRow& local, const TAlbumLayout& l
 
 TImportOutcome ImportParsed(TAlbumRows& rows, const TJson& json)
 {
-    if (json.at("format") != FormatName)
+    if (!json.is_object() || json.at("format") != FormatName)
         RefuseText("der Text ist kein Album-Export von Sammelbilder");
-    if (json.at("version").get<int>() > AlbumExportVersion)
+    if (WholeNumber<std::int64_t>(json.at("version"), "version") > AlbumExportVersion)
         RefuseText("er stammt von einer neueren Version von Sammelbilder");
-    const TAlbumLayout layout = TAlbumLayout::Parse(json.at("layout").get<std::string>());
+    const TAlbumLayout layout = TAlbumLayout::Parse(Text(json.at("layout"), "layout"));
     TAlbumRow incoming;
-    incoming.Uid = json.at("id").get<std::string>();
-    incoming.Name = json.at("name").get<std::string>();
+    incoming.Uid = Text(json.at("id"), "id");
+    if (!IsUid(incoming.Uid))
+        RefuseField("id", "„" + Excerpt(incoming.Uid) + "“ ist keine Kennung eines Albums");
+    incoming.Name = Text(json.at("name"), "name");
+    if (const std::string problem = NameProblem(incoming.Name); !problem.empty())
+        RefuseField("name", problem);
     incoming.LayoutText = layout.Text();
     incoming.Pictures = layout.PictureCount();
-    incoming.Settings = SettingsFrom(json.at("settings"));
+    incoming.Settings = SettingsFrom(json.at("settings"), incoming.Pictures);
+    const auto& history = json.at("history");
+    if (!history.is_array() || history.empty() || !history[0].is_object() ||
+        history[0].at("kind") != KindName(TStepKind::Create))
+        RefuseField("history", "die Geschichte muss mit dem Anlegen des Albums beginnen, ist aber leer oder "
+                               "beginnt anders (das Album hätte " +
+                                   json.at("packets").dump() + " Tüten)");
 
     TImportOutcome outcome;
     auto album = rows.FindByUid(incoming.Uid);
@@ -157,7 +275,6 @@ TImportOutcome ImportParsed(TAlbumRows& rows, const TJson& json)
     outcome.Album = album->Name;
 
     const auto local = rows.Steps(album->Id);
-    const auto& history = json.at("history");
     for (std::size_t i = 0; i < local.size() && i < history.size(); ++i)
         if (history[i].at("id").get<std::string>() != local[i].Uid)
             throw EStoreRefused("Die Geschichte des Albums „" + album->Name +
@@ -214,11 +331,15 @@ std::string ExportAlbum(TAlbumRows& rows, const TAlbumRow& album)
                      {"copies", copies},
                      {"history", history},
                      {"packetLog", packetLog}};
-    return json.dump(1) + "\n";
+    return json.dump(1, ' ', false, TJson::error_handler_t::replace) + "\n";
 }
 
 TImportOutcome ImportAlbum(TAlbumRows& rows, const std::string& text)
 {
+    if (text.size() > LongestAlbumExport)
+        RefuseText("der Text ist länger als 16 MiB");
+    if (NestedDeeperThan(text, DeepestNesting))
+        RefuseText("der Text ist tiefer verschachtelt als ein Album-Export");
     try {
         return ImportParsed(rows, TJson::parse(text));
     } catch (const TJson::exception&) {

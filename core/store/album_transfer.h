@@ -8,14 +8,19 @@
 // history here is the beginning of the imported one gets the rest; the same
 // text imported twice adds nothing. A history that went another way here,
 // a name taken by another album, or a text whose counts do not follow from
-// its history is refused, and nothing is written.
+// its history is refused, and nothing is written. Every field is checked
+// as when the album is made here (its name, its settings); a refusal names
+// the field.
 #pragma once
 
 #include "core/store/album_rows.h"
 
+#include <cstddef>
 #include <string>
 
 inline constexpr int AlbumExportVersion = 1;
+// The longest text import reads, as for a friend's lists.
+inline constexpr std::size_t LongestAlbumExport = 16 * 1024 * 1024;
 
 std::string ExportAlbum(TAlbumRows& rows, const TAlbumRow& album);
 TImportOutcome ImportAlbum(TAlbumRows& rows, const std::string& json);

@@ -1,10 +1,10 @@
 #include "core/text/excerpt.h"
 
+#include "core/text/utf8.h"
+
 #include <cstdio>
 
 namespace {
-
-bool StartsCodePoint(unsigned char byte) { return (byte & 0xC0) != 0x80; }
 
 std::string Escaped(unsigned char byte)
 {
@@ -25,14 +25,20 @@ std::string Excerpt(std::string_view text)
 {
     std::string excerpt;
     std::size_t codePoints = 0;
-    for (const char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (StartsCodePoint(byte) && codePoints++ == MaxExcerptLength)
+    for (std::size_t at = 0; at < text.size();) {
+        if (codePoints++ == MaxExcerptLength)
             return excerpt + "…";
-        if (byte < 0x20 || byte == 0x7F)
+        // A byte that starts no valid sequence is escaped like a control
+        // character, so that the message itself stays valid UTF-8.
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const std::size_t length = ValidSequenceLength(text, at);
+        if (length == 0 || byte < 0x20 || byte == 0x7F) {
             excerpt += Escaped(byte);
-        else
-            excerpt += ch;
+            ++at;
+        } else {
+            excerpt.append(text, at, length);
+            at += length;
+        }
     }
     return excerpt;
 }

@@ -4,7 +4,8 @@
 // at most `MaxExcerptLength` characters (UTF-8 code points, never cut
 // inside one), followed by "…" when the text was longer; line breaks, tabs
 // and other control characters appear as the escapes \n, \r, \t and \xHH,
-// so that the message stays one line whatever was typed.
+// so that the message stays one line whatever was typed; a byte that is
+// not UTF-8 appears as \xHH too.
 #pragma once
 
 #include <cstddef>

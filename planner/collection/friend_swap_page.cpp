@@ -1,6 +1,7 @@
 #include "planner/collection/friend_swap_page.h"
 
 #include "core/store/album_state.h"
+#include "core/text/utf8.h"
 #include "planner/collection/collection_model.h"
 #include "planner/collection/step_text.h"
 
@@ -112,5 +113,6 @@ void TFriendSwapPage::Load()
                              QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.").arg(path));
         return;
     }
-    FriendText->setPlainText(QString::fromUtf8(file.readAll()));
+    const QByteArray bytes = file.readAll();
+    FriendText->setPlainText(QString::fromStdString(TextFileAsUtf8(std::string_view(bytes.constData(), bytes.size()))));
 }

@@ -29,6 +29,8 @@ TEST(Excerpt, LongTextsAreCutAndControlCharactersEscaped)
         {std::string("a\0b", 3), "a\\x00b"},
         // Cut after 40 code points, never inside the two bytes of an "ü".
         {std::string(39, 'x') + "üü", std::string(39, 'x') + "ü…"},
+        // Bytes that are not UTF-8 are escaped; the message stays UTF-8.
+        {"caf\xE9 \xC3\xA9\x80", "caf\\xE9 é\\x80"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Expected);
