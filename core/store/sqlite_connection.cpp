@@ -2,10 +2,39 @@
 
 #include "core/store/store_failure.h"
 
-TSqliteConnection::TSqliteConnection(const std::string& path, bool readOnly) : Path_(path)
+#include <cctype>
+
+namespace {
+
+// `path` as a file: URI, every byte that could end or change the path
+// percent-encoded.
+std::string FileUri(const std::string& path)
 {
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(path.c_str(), &Db_, flags, nullptr);
+    static const char Hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '.' || c == '-' || c == '_')
+            uri += c;
+        else
+            uri.append({'%', Hex[byte >> 4], Hex[byte & 0xF]});
+    }
+    return uri;
+}
+
+}  // namespace
+
+TSqliteConnection::TSqliteConnection(const std::string& path, bool readOnly)
+    : TSqliteConnection(path, readOnly ? TOpenMode::ReadOnly : TOpenMode::ReadWrite)
+{
+}
+
+TSqliteConnection::TSqliteConnection(const std::string& path, TOpenMode mode) : Path_(path)
+{
+    const int flags = (mode == TOpenMode::ReadWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) |
+                      SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+    const std::string name = FileUri(path) + (mode == TOpenMode::Immutable ? "?immutable=1" : "");
+    const int rc = sqlite3_open_v2(name.c_str(), &Db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         const std::string detail = Db_ ? sqlite3_errmsg(Db_) : "";
         sqlite3_close(Db_);

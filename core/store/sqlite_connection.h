@@ -18,10 +18,17 @@
 
 class TSqliteStatement;
 
+// How a connection opens its file. ReadOnly never writes to the database
+// or its WAL (it may create the empty -wal and -shm files beside it);
+// Immutable reads a file that nobody can change (a folder without write
+// permission) without any file beside it.
+enum class TOpenMode { ReadWrite, ReadOnly, Immutable };
+
 class TSqliteConnection {
 public:
     // Opens `path` read-write or read-only; never creates the file.
     TSqliteConnection(const std::string& path, bool readOnly);
+    TSqliteConnection(const std::string& path, TOpenMode mode);
     ~TSqliteConnection();
     TSqliteConnection(const TSqliteConnection&) = delete;
     TSqliteConnection& operator=(const TSqliteConnection&) = delete;

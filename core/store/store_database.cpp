@@ -4,7 +4,9 @@
 #include "core/store/store_file.h"
 #include "core/store/store_schema.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include <unistd.h>
 
@@ -32,10 +34,18 @@ void CopyDatabase(TSqliteConnection& source, const std::string& to)
         target.Fail(rc);
 }
 
+// Whether the file and its folder take writes: a WAL needs files beside it.
+bool CanWrite(const std::string& path)
+{
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return ::access(path.c_str(), W_OK) == 0 && ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+}
+
 }  // namespace
 
 TStoreDatabase::TStoreDatabase(const std::string& path, const TStoreOptions& options) : Path_(path)
 {
+    RemoveLeftovers(path);
     if (!CheckStoreFile(path)) {
         CreateFileInPlace(path, BuildNewDatabase);
         CheckStoreFile(path);
@@ -45,12 +55,32 @@ TStoreDatabase::TStoreDatabase(const std::string& path, const TStoreOptions& opt
 
 void TStoreDatabase::Open(const TStoreOptions& options)
 {
-    ReadOnly_ = ::access(Path_.c_str(), W_OK) != 0;
-    Db_ = std::make_unique<TSqliteConnection>(Path_, ReadOnly_);
+    ReadOnly_ = !CanWrite(Path_);
+    // The checks read the file through a connection that cannot write: a
+    // file that turns out newer, foreign or damaged keeps every byte, its
+    // WAL is not checkpointed into it and its journal mode stays. Where
+    // nothing can be written beside the file, it is read as immutable.
+    std::error_code noWal;
+    const bool walBeside = std::filesystem::exists(Path_ + "-wal", noWal);
+    const TOpenMode readMode = ReadOnly_ && !walBeside ? TOpenMode::Immutable : TOpenMode::ReadOnly;
+    Db_ = std::make_unique<TSqliteConnection>(Path_, readMode);
     sqlite3_busy_timeout(Db_->Handle(), options.BusyWaitMilliseconds);
-    Db_->Exec("PRAGMA foreign_keys = ON");
     CheckContents();
     const int version = static_cast<int>(Db_->QueryInt("PRAGMA user_version"));
+    if (ReadOnly_) {
+        if (version < StoreSchemaVersion)
+            throw EStoreError("Die Datenbank " + QuotedPath(Path_) +
+                              " stammt von einer älteren Version und müsste umgestellt werden, ist aber schreibgeschützt");
+    } else {
+        // Switching the journal mode or migrating writes the header and
+        // pages: only into a file known to be whole.
+        if (version < StoreSchemaVersion || !InWalMode())
+            CheckIntact();
+        Db_.reset();
+        Db_ = std::make_unique<TSqliteConnection>(Path_, TOpenMode::ReadWrite);
+        sqlite3_busy_timeout(Db_->Handle(), options.BusyWaitMilliseconds);
+    }
+    Db_->Exec("PRAGMA foreign_keys = ON");
     if (version < StoreSchemaVersion)
         Migrate();
     if (!ReadOnly_) {
@@ -59,6 +89,19 @@ void TStoreDatabase::Open(const TStoreOptions& options)
     }
     if (options.MaxPageCount > 0)
         Db_->Exec("PRAGMA max_page_count = " + std::to_string(options.MaxPageCount));
+}
+
+bool TStoreDatabase::InWalMode()
+{
+    TStatementUse use(Db_->Prepare("PRAGMA journal_mode"));
+    return use->Step() && use->Text(0) == "wal";
+}
+
+void TStoreDatabase::CheckIntact()
+{
+    TStatementUse use(Db_->Prepare("PRAGMA quick_check"));
+    if (!use->Step() || use->Text(0) != "ok")
+        throw EStoreError("Die Datei " + QuotedPath(Path_) + " ist beschädigt; sie bleibt unverändert");
 }
 
 void TStoreDatabase::CheckContents()
@@ -84,8 +127,6 @@ void TStoreDatabase::CheckContents()
 
 void TStoreDatabase::Migrate()
 {
-    if (ReadOnly_)
-        throw EStoreError("Die Datenbank " + QuotedPath(Path_) + " stammt von einer älteren Version und müsste umgestellt werden, ist aber schreibgeschützt");
     BeginWrite();
     Finish([&] {
         const int current = static_cast<int>(Db_->QueryInt("PRAGMA user_version"));
@@ -96,16 +137,26 @@ void TStoreDatabase::Migrate()
     });
 }
 
-// FILE.vN.bak, or FILE.vN.2.bak ... when an earlier backup holds the name.
+// FILE.vN.bak, or FILE.vN.2.bak ... when an earlier backup holds the name;
+// none when an earlier backup holds the same bytes (a migration cut short
+// by a kill and started again).
 void TStoreDatabase::BackupBefore(int version)
 {
     TSqliteConnection source(Path_, true);
     const std::string stem = Path_ + ".v" + std::to_string(version);
+    std::vector<std::string> earlier;
+    const auto isNew = [&](const std::string& copy) {
+        return std::none_of(earlier.begin(), earlier.end(), [&](const std::string& e) { return SameBytes(copy, e); });
+    };
     for (int attempt = 1;; ++attempt) {
         const std::string name = attempt == 1 ? stem + ".bak" : stem + "." + std::to_string(attempt) + ".bak";
-        if (std::filesystem::exists(name))
+        if (std::filesystem::exists(name)) {
+            earlier.push_back(name);
             continue;
-        if (CreateFileInPlace(name, [&](const std::string& temporary) { CopyDatabase(source, temporary); }))
+        }
+        const auto build = [&](const std::string& temporary) { CopyDatabase(source, temporary); };
+        bool fresh = true;
+        if (CreateFileInPlace(name, build, [&](const std::string& copy) { return fresh = isNew(copy); }) || !fresh)
             return;
     }
 }

@@ -2,10 +2,12 @@
 // file, the migration of an older one, and the transactions every call
 // runs in.
 //
-// Opening never writes to a file that is not ours or that is newer: the
-// file's bytes are checked first, then application_id, user_version and
-// the tables. A file without write permission opens for reading; writing
-// then throws. Every write is one BEGIN IMMEDIATE transaction, rolled back
+// Opening never writes to a file that is not ours, newer or damaged: the
+// file's bytes are checked first, then, through a read-only connection,
+// application_id, user_version and the tables (and the pages, before a
+// migration or a change of journal mode); only then is the file opened for
+// writing. A file or folder without write permission opens for reading;
+// writing then throws. Every write is one BEGIN IMMEDIATE transaction, rolled back
 // whole when anything in it fails.
 #pragma once
 
@@ -41,6 +43,8 @@ public:
 private:
     void Open(const TStoreOptions& options);
     void CheckContents();
+    bool InWalMode();
+    void CheckIntact();
     void Migrate();
     void BackupBefore(int version);
     void BeginWrite();

@@ -4,6 +4,7 @@
 #include "core/store/store_failure.h"
 #include "core/store/store_schema.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -12,8 +13,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,21 +116,32 @@ std::string DefaultStorePath()
 
 bool CheckStoreFile(const std::string& path)
 {
-    std::error_code error;
-    const auto status = fs::status(path, error);
-    if (!fs::exists(status))
-        return false;
-    if (fs::is_directory(status))
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT)
+            return false;
+        ThrowFileFailure(path, "kann nicht gelesen werden", errno);
+    }
+    if (S_ISDIR(status.st_mode))
         Refuse(path, "ist ein Ordner, keine Datenbank");
-    const std::uintmax_t size = fs::file_size(path, error);
-    std::ifstream in(path, std::ios::binary);
-    if (error || !in)
+    if (!S_ISREG(status.st_mode))
+        Refuse(path, "ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket) und damit keine Datenbank; sie bleibt unverändert");
+    // Without waiting: were the name swapped for a FIFO meanwhile, a plain
+    // open would wait for a writer for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
         Refuse(path, "kann nicht gelesen werden");
+    std::array<unsigned char, HeaderSize> header{};
+    ssize_t got = -1;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+        got = ::pread(fd, header.data(), HeaderSize, 0);
+    ::close(fd);
+    if (got < 0)
+        Refuse(path, "kann nicht gelesen werden");
+    const auto size = static_cast<std::uintmax_t>(status.st_size);
     if (size == 0)
         Refuse(path, "ist leer und damit keine Datenbank von Sammelbilder; sie bleibt unverändert");
-    std::array<unsigned char, HeaderSize> header{};
-    in.read(reinterpret_cast<char*>(header.data()), HeaderSize);
-    if (in.gcount() < static_cast<std::streamsize>(HeaderSize)) {
+    if (static_cast<std::size_t>(got) < HeaderSize) {
         if (size >= 16 && std::memcmp(header.data(), "SQLite format 3", 16) == 0)
             Refuse(path, "ist abgeschnitten oder beschädigt; sie bleibt unverändert");
         Refuse(path, "ist keine Datenbank von Sammelbilder; sie bleibt unverändert");
@@ -136,7 +152,8 @@ bool CheckStoreFile(const std::string& path)
     return true;
 }
 
-bool CreateFileInPlace(const std::string& path, const std::function<void(const std::string&)>& build)
+bool CreateFileInPlace(const std::string& path, const std::function<void(const std::string&)>& build,
+                       const std::function<bool(const std::string&)>& keep)
 {
     const fs::path target(path);
     const fs::path folder = target.parent_path();
@@ -144,21 +161,78 @@ bool CreateFileInPlace(const std::string& path, const std::function<void(const s
     hidden += target.filename().string();
     hidden += ".neu-XXXXXX";
     std::string pattern = (folder / hidden).string();
-    const int fd = ::mkstemp(pattern.data());
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         ThrowFileFailure(path, "kann nicht angelegt werden", errno);
-    ::close(fd);
+    // Held until the file is in place: a later start removes a temporary
+    // file that no process holds, left behind by a kill.
+    ::flock(fd, LOCK_EX);
     try {
         build(pattern);
-        const bool placed = RenameNoReplace(pattern, path);
+        const bool placed = (!keep || keep(pattern)) && RenameNoReplace(pattern, path);
         if (!placed)
             RemoveQuietly(pattern);
         SyncFolder(folder);
+        ::close(fd);
         return placed;
     } catch (...) {
         RemoveQuietly(pattern);
+        ::close(fd);
         throw;
     }
+}
+
+void RemoveLeftovers(const std::string& path)
+{
+    const fs::path target(path);
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    // ".NAME.neu-XXXXXX" and ".NAME.v1.bak.neu-XXXXXX" (also ".v1.2.bak"),
+    // each maybe with the files SQLite keeps beside it.
+    std::string name = target.filename().string();
+    std::string escaped;
+    for (const char c : name) {
+        if (std::strchr("\\^$.|?*+()[]{}", c) != nullptr)
+            escaped += '\\';
+        escaped += c;
+    }
+    const std::regex temporary("\\." + escaped + "(\\.v[0-9]+(\\.[0-9]+)?\\.bak)?\\.neu-[A-Za-z0-9]{6}");
+    const std::regex beside("(.*)-(wal|shm|journal)");
+    std::error_code error;
+    std::vector<std::string> bases;
+    std::vector<std::string> sideFiles;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string file = entry->path().filename().string();
+        std::smatch side;
+        if (std::regex_match(file, temporary))
+            bases.push_back(entry->path().string());
+        else if (std::regex_match(file, side, beside) && std::regex_match(side[1].str(), temporary))
+            sideFiles.push_back(entry->path().string());
+    }
+    for (const std::string& base : bases) {
+        const int fd = ::open(base.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            RemoveQuietly(base);
+        ::close(fd);
+    }
+    // The files beside a temporary file that is gone (a kill while removing it).
+    for (const std::string& side : sideFiles) {
+        const std::string base = side.substr(0, side.rfind('-'));
+        std::error_code ignored;
+        if (!fs::exists(fs::symlink_status(base, ignored)))
+            fs::remove(side, ignored);
+    }
+}
+
+bool SameBytes(const std::string& first, const std::string& second)
+{
+    std::ifstream a(first, std::ios::binary);
+    std::ifstream b(second, std::ios::binary);
+    if (!a || !b)
+        return false;
+    return std::equal(std::istreambuf_iterator<char>(a), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(b), std::istreambuf_iterator<char>());
 }
 
 void RemoveQuietly(const std::string& path)

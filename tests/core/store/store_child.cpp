@@ -4,16 +4,39 @@
 //   store_child record DB ALBUM SEED FROM TO   packets FROM .. TO-1
 //   store_child resume DB ALBUM SEED TOTAL     continues after the packets
 //                                              already in the album
+//   store_child hold-new DB                    starts creating DB, prints 0
+//                                              and waits to be killed
 // The album (200 pictures, packets of 7) is created when missing.
 #include "core/store/album_store.h"
+#include "core/store/sqlite_connection.h"
+#include "core/store/store_file.h"
 #include "tests/core/store/store_test_support.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
+// Makes DB's temporary file as the store does when it creates DB, with a
+// table in WAL mode, prints 0 and waits, holding it, until killed.
+int HoldNewFile(const std::string& path)
+{
+    CreateFileInPlace(path, [](const std::string& temporary) {
+        TSqliteConnection db(temporary, false);
+        db.Exec("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; CREATE TABLE t (x); INSERT INTO t VALUES (1);");
+        std::printf("0\n");
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
+    });
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "hold-new")
+        return HoldNewFile(argv[2]);
     if (argc < 6)
         return 2;
     const std::string mode = argv[1];

@@ -112,4 +112,20 @@ TEST_F(StoreMigrationTest, MigratesOnceAndKeepsAnEarlierBackup)
     EXPECT_EQ(IntegrityCheck(Path), "ok");
 }
 
+TEST_F(StoreMigrationTest, AMigrationTriedAgainMakesNoSecondBackup)
+{
+    // A file the migration fails on after its backup (a column it adds is
+    // there already), opened again and again: one backup is enough.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE albums ADD COLUMN uid TEXT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const std::string bytes = ReadBytes(Path);
+    for (int attempt = 0; attempt < 3; ++attempt)
+        EXPECT_THROW(TAlbumStore store(Path), EStoreError);
+    EXPECT_EQ(FolderEntries(Folder.Path()), (std::vector<std::string>{"sammlung.db", "sammlung.db.v1.bak"}));
+    EXPECT_EQ(UserVersion(Path + ".v1.bak"), 1);
+    EXPECT_EQ(ReadBytes(Path), bytes);
+}
+
 }  // namespace

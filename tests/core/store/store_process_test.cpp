@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -171,6 +172,51 @@ TEST(StoreProcessTest, KilledWhileRecordingKeepsEveryConfirmedPacket)
     EXPECT_EQ(album.Packets, Total);
     EXPECT_EQ(album.Copies, ReplayCounts(history, 200));
     EXPECT_EQ(IntegrityCheck(path), "ok");
+}
+
+// The temporary files of a creation: ".sammlung.db.neu-XXXXXX" and those
+// beside it.
+std::vector<std::string> Temporary(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const std::string& name : FolderEntries(folder))
+        if (name.find(".neu-") != std::string::npos)
+            names.push_back(name);
+    return names;
+}
+
+TEST(StoreProcessTest, WhatAKillWhileCreatingLeftIsRemovedAtTheNextStart)
+{
+    TTempFolder folder;
+    const std::string path = folder.File("sammlung.db");
+    {
+        TChild killed({"hold-new", path});
+        ASSERT_TRUE(killed.NextConfirmed());
+        killed.Kill();
+        killed.Wait();
+    }
+    const std::vector<std::string> left = Temporary(folder.Path());
+    ASSERT_EQ(left.size(), 3u) << "the file, its WAL and its shared memory";
+
+    // A creation still running is left alone.
+    TChild running({"hold-new", path});
+    ASSERT_TRUE(running.NextConfirmed());
+    std::vector<std::string> held;
+    for (const std::string& name : Temporary(folder.Path()))
+        if (std::find(left.begin(), left.end(), name) == left.end())
+            held.push_back(name);
+    ASSERT_EQ(held.size(), 3u);
+    {
+        TAlbumStore store(path);
+        store.Create("WM", SmallLayout(), SmallSettings());
+    }
+    EXPECT_EQ(Temporary(folder.Path()), held);
+    running.Kill();
+    running.Wait();
+
+    TAlbumStore store(path);
+    EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"sammlung.db", "sammlung.db-shm", "sammlung.db-wal"}));
+    EXPECT_EQ(store.List().size(), 1u);
 }
 
 }  // namespace
