@@ -46,6 +46,9 @@ bool PunctuationKind(char32_t c, TCodeTokenKind& kind)
 std::vector<TCodeToken> CodeTokens(std::string_view line)
 {
     std::vector<TCodeToken> tokens;
+    // Room for a token every four bytes ("12, "): a long line grows the
+    // vector rarely, each growth moving every token again.
+    tokens.reserve(line.size() / 4 + 1);
     std::size_t lastEnd = std::string_view::npos;
     for (std::size_t at = 0; at < line.size();) {
         TCodeToken token;
