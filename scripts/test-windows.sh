@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing (MinGW-w64, wine), cross-builds the core, the
-# companion and their tests for 64-bit Windows and runs the tests under wine;
-# then checks that the Windows companion prints byte for byte what the Linux
-# one prints. The window programs need Qt for Windows and are not built here.
+# Installs what is missing (MinGW-w64, wine, Xvfb), cross-builds the core,
+# the companion, the window (sammelbilder.exe, on the system's own controls)
+# and their tests for 64-bit Windows and runs the tests under wine, the
+# window's on a virtual display; checks that the Windows companion prints
+# byte for byte what the Linux one prints.
 cd "$(dirname "$0")/.."
 . scripts/fail-loudly.sh
 
@@ -20,6 +21,10 @@ if ! "$wine_run" wineboot --init >build/wineboot.log 2>&1; then
     echo "test-windows.sh: wine could not create its prefix (log: build/wineboot.log)" >&2
     exit 1
 fi
+# Windows open on wine's own desktop inside one X window: they need no
+# window manager, and showing or closing one waits for none.
+"$wine_run" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >>build/wineboot.log 2>&1
+"$wine_run" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >>build/wineboot.log 2>&1
 prefix_ready=$(seconds)
 
 cmake --preset windows-cross
@@ -39,7 +44,8 @@ if ! "$wine_run" wineboot </dev/null >>build/wineboot.log 2>&1; then
     exit 1
 fi
 trap 'WINEPREFIX="$(pwd)/build/wine" wineserver -k 2>/dev/null || true' EXIT
-ctest --preset windows-cross
+# The window's tests need a display.
+xvfb-run -a ctest --preset windows-cross
 tested=$(seconds)
 
 # The console tests need a console, which wine gives a program only in a
