@@ -25,8 +25,8 @@ packages=(
 windows_packages=(
     # MinGW-w64 with POSIX threads, GoogleTest's sources, wine to run the tests
     g++-mingw-w64-x86-64-posix googletest wine wine64
-    # a display for the window under wine
-    xvfb
+    # a display for the window under wine, and the installer's tools
+    xvfb wixl msitools
 )
 fuzz_packages=(
     # clang with libFuzzer and the sanitizers' runtime

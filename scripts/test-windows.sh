@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing (MinGW-w64, wine, Xvfb), cross-builds the core,
-# the companion, the window (sammelbilder.exe, on the system's own controls)
-# and their tests for 64-bit Windows and runs the tests under wine, the
-# window's on a virtual display; checks that the Windows companion prints
-# byte for byte what the Linux one prints.
+# Installs what is missing (MinGW-w64, wine, Xvfb, wixl), cross-builds the
+# core, the companion, the window (sammelbilder.exe, on the system's own
+# controls) and their tests for 64-bit Windows and runs the tests under wine,
+# the window's on a virtual display; checks that the Windows companion
+# prints byte for byte what the Linux one prints; builds the installer
+# (.msi) and installs and uninstalls it under wine.
 cd "$(dirname "$0")/.."
 . scripts/fail-loudly.sh
 
@@ -90,6 +91,36 @@ compare exact exact --within 1200 --format json
 # built (not in the cross build); the commands' own help is the same.
 compare help simulate --help
 compare plan-help plan --help
+
+# The installer: both programs and the start-menu entry appear, and go again.
+cmake --build --preset windows-cross --target sammelbilder_msi
+msi=$(ls build/windows-cross/sammelbilder-*.msi)
+drive_c=build/wine/drive_c
+installed="$drive_c/Program Files/Sammelbilder"
+entry() { find "$drive_c" -iname 'Sammelbilder.lnk' -path '*Start Menu*' | head -1; }
+# winemenubuilder would copy the entry to the build machine's own menus.
+WINEDLLOVERRIDES="winemenubuilder.exe=d;$WINEDLLOVERRIDES" \
+    "$wine_run" msiexec /i "$msi" /qn </dev/null >build/windows-cross/msiexec.log 2>&1 || true
+for file in sammelbilder.exe sammelbilder-cli.exe; do
+    cmp "$installed/$file" "build/windows-cross/$([ $file = sammelbilder.exe ] && echo windows || echo cli)/$file" || {
+        cat build/windows-cross/msiexec.log >&2
+        echo "test-windows.sh: the installer did not install $file" >&2
+        exit 1
+    }
+done
+if [ -z "$(entry)" ]; then
+    echo "test-windows.sh: the installer made no start-menu entry Sammelbilder" >&2
+    exit 1
+fi
+echo "Installer: $(basename "$msi") installs both programs and the entry $(entry | sed "s|^$drive_c/||")"
+WINEDLLOVERRIDES="winemenubuilder.exe=d;$WINEDLLOVERRIDES" \
+    "$wine_run" msiexec /x "$msi" /qn </dev/null >>build/windows-cross/msiexec.log 2>&1 || true
+if [ -e "$installed/sammelbilder.exe" ] || [ -e "$installed/sammelbilder-cli.exe" ] || [ -n "$(entry)" ]; then
+    cat build/windows-cross/msiexec.log >&2
+    echo "test-windows.sh: uninstalling left files or the start-menu entry behind" >&2
+    exit 1
+fi
+echo "Installer: uninstalling removes both programs and the entry"
 
 end=$(seconds)
 echo "Windows test: $((end - start)) s in all (wine prefix $((prefix_ready - start)) s," \
