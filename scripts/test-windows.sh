@@ -99,7 +99,7 @@ drive_c=build/wine/drive_c
 installed="$drive_c/Program Files/Sammelbilder"
 entry() { find "$drive_c" -iname 'Sammelbilder.lnk' -path '*Start Menu*' | head -1; }
 # winemenubuilder would copy the entry to the build machine's own menus.
-WINEDLLOVERRIDES="winemenubuilder.exe=d;$WINEDLLOVERRIDES" \
+WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" \
     "$wine_run" msiexec /i "$msi" /qn </dev/null >build/windows-cross/msiexec.log 2>&1 || true
 for file in sammelbilder.exe sammelbilder-cli.exe; do
     cmp "$installed/$file" "build/windows-cross/$([ $file = sammelbilder.exe ] && echo windows || echo cli)/$file" || {
@@ -113,7 +113,7 @@ if [ -z "$(entry)" ]; then
     exit 1
 fi
 echo "Installer: $(basename "$msi") installs both programs and the entry $(entry | sed "s|^$drive_c/||")"
-WINEDLLOVERRIDES="winemenubuilder.exe=d;$WINEDLLOVERRIDES" \
+WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" \
     "$wine_run" msiexec /x "$msi" /qn </dev/null >>build/windows-cross/msiexec.log 2>&1 || true
 if [ -e "$installed/sammelbilder.exe" ] || [ -e "$installed/sammelbilder-cli.exe" ] || [ -n "$(entry)" ]; then
     cat build/windows-cross/msiexec.log >&2
