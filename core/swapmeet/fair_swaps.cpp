@@ -4,6 +4,7 @@
 #include "core/swapmeet/picture_market.h"
 
 #include <algorithm>
+#include <utility>
 
 std::vector<TSwapTransfer> FairSwaps(const TSwapMeetInput& input)
 {
@@ -43,7 +44,7 @@ std::vector<TSwapTransfer> FairSwaps(const TSwapMeetInput& input)
         network.AddEdge(giving(participant), receiving(participant), most, 1);
     }
 
-    const std::vector<std::int64_t> flow = MinCostMaxFlow(network, source, sink);
+    const std::vector<std::int64_t> flow = MinCostMaxFlow(std::move(network), source, sink);
     std::vector<TSwapTransfer> transfers;
     for (std::size_t index = 0; index < market.size(); ++index) {
         std::vector<std::int64_t> given;

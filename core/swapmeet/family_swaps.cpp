@@ -2,33 +2,133 @@
 
 #include "core/swapmeet/flow_network.h"
 #include "core/swapmeet/picture_market.h"
+#include "core/swapmeet/residual_network.h"
 
 #include <algorithm>
-#include <set>
+#include <map>
 
 namespace {
 
-// The bonus per picture of each participant: the earliest priority gets
-// as many points as there are different priorities, the next one fewer,
-// no priority none.
-std::vector<std::int64_t> PriorityBonus(const TSwapMeetInput& input)
+// The participants in the order they get a picture of the same level:
+// priority 1 first, then 2, ..., then those without one; by index within.
+std::vector<std::vector<std::size_t>> PriorityGroups(const TSwapMeetInput& input)
 {
-    std::set<int> priorities;
-    for (const TSwapMeetParticipant& participant : input.Participants) {
-        if (participant.Priority)
-            priorities.insert(*participant.Priority);
+    std::map<int, std::vector<std::size_t>> byPriority;
+    std::vector<std::size_t> without;
+    for (std::size_t p = 0; p < input.Participants.size(); ++p) {
+        if (const auto priority = input.Participants[p].Priority)
+            byPriority[*priority].push_back(p);
+        else
+            without.push_back(p);
     }
-    std::vector<std::int64_t> bonus;
-    for (const TSwapMeetParticipant& participant : input.Participants) {
-        if (!participant.Priority) {
-            bonus.push_back(0);
-            continue;
-        }
-        const auto rank = std::distance(priorities.begin(), priorities.find(*participant.Priority));
-        bonus.push_back(static_cast<std::int64_t>(priorities.size()) - rank);
-    }
-    return bonus;
+    std::vector<std::vector<std::size_t>> groups;
+    for (auto& [priority, members] : byPriority)
+        groups.push_back(std::move(members));
+    groups.push_back(std::move(without));
+    return groups;
 }
+
+// The shares rising level by level; `sinkEdge[p]` carries participant p's
+// share, `canReceive[p]` bounds it.
+class TLevels {
+public:
+    TLevels(TResidualNetwork& residual, std::vector<std::size_t> sinkEdge, std::vector<std::int64_t> canReceive)
+        : Residual_(residual), SinkEdge_(std::move(sinkEdge)), Most_(std::move(canReceive)),
+          Open_(Most_.size())
+    {
+        for (std::size_t p = 0; p < Most_.size(); ++p)
+            Open_[p] = Most_[p] > 0;
+    }
+
+    void Run(const std::vector<std::vector<std::size_t>>& groups)
+    {
+        std::int64_t level = 0;
+        std::int64_t stride = 1;
+        while (std::find(Open_.begin(), Open_.end(), true) != Open_.end()) {
+            // While nobody stops, everyone open is lifted by a stride at
+            // once, the stride doubling; where that fails, it halves down
+            // to single levels, taken group by group.
+            if (stride > 1) {
+                if (TryLiftAll(level + stride)) {
+                    level += stride;
+                    stride *= 2;
+                } else {
+                    stride /= 2;
+                }
+                continue;
+            }
+            ++level;
+            bool someoneStopped = false;
+            for (const std::vector<std::size_t>& group : groups)
+                someoneStopped |= LiftGroup(group, level);
+            stride = someoneStopped ? 1 : 2;
+        }
+    }
+
+private:
+    std::int64_t Cap(std::size_t p, std::int64_t level) const { return std::min(level, Most_[p]); }
+
+    // Everyone open gets up to `level` (or all they can take), or nothing
+    // changes.
+    bool TryLiftAll(std::int64_t level)
+    {
+        std::vector<std::int64_t> saved = Residual_.Saved();
+        for (std::size_t p = 0; p < Open_.size(); ++p) {
+            if (Open_[p])
+                Residual_.SetCapacity(SinkEdge_[p], Cap(p, level));
+        }
+        Residual_.Grow(Source, Sink);
+        for (std::size_t p = 0; p < Open_.size(); ++p) {
+            if (Open_[p] && Residual_.Flow(SinkEdge_[p]) < Cap(p, level)) {
+                Residual_.Restore(std::move(saved));
+                return false;
+            }
+        }
+        CloseTheFull();
+        return true;
+    }
+
+    // The group's open members take their picture of `level` where they
+    // can; those who cannot stop for good. Returns whether one stopped.
+    bool LiftGroup(const std::vector<std::size_t>& group, std::int64_t level)
+    {
+        bool any = false;
+        for (const std::size_t p : group) {
+            if (Open_[p]) {
+                Residual_.SetCapacity(SinkEdge_[p], Cap(p, level));
+                any = true;
+            }
+        }
+        if (!any)
+            return false;
+        Residual_.Grow(Source, Sink);
+        bool stopped = false;
+        for (const std::size_t p : group) {
+            if (Open_[p] && Residual_.Flow(SinkEdge_[p]) < Cap(p, level)) {
+                Residual_.SetCapacity(SinkEdge_[p], Residual_.Flow(SinkEdge_[p]));
+                Open_[p] = false;
+                stopped = true;
+            }
+        }
+        CloseTheFull();
+        return stopped;
+    }
+
+    void CloseTheFull()
+    {
+        for (std::size_t p = 0; p < Open_.size(); ++p) {
+            if (Open_[p] && Residual_.Flow(SinkEdge_[p]) == Most_[p])
+                Open_[p] = false;
+        }
+    }
+
+    static constexpr std::size_t Source = 0;
+    static constexpr std::size_t Sink = 1;
+    TResidualNetwork& Residual_;
+    std::vector<std::size_t> SinkEdge_;
+    std::vector<std::int64_t> Most_;
+    std::vector<bool> Open_;
+};
 
 }  // namespace
 
@@ -42,7 +142,7 @@ std::vector<TSwapTransfer> FamilySwaps(const TSwapMeetInput& input)
     TFlowNetwork network(2 + people + market.size());
 
     std::vector<std::int64_t> canReceive(people, 0);
-    std::vector<std::vector<std::size_t>> takerEdges(market.size());
+    std::vector<std::size_t> firstTakerEdge(market.size());
     for (std::size_t index = 0; index < market.size(); ++index) {
         const TPictureDemand& demand = market[index];
         const std::size_t pictureNode = 2 + people + index;
@@ -50,33 +150,26 @@ std::vector<TSwapTransfer> FamilySwaps(const TSwapMeetInput& input)
         for (const TPictureOffer& offer : demand.Offers)
             pile += offer.Spare;
         network.AddEdge(source, pictureNode, pile, 0);
+        firstTakerEdge[index] = network.Edges().size();
         for (const std::size_t taker : demand.Takers) {
-            takerEdges[index].push_back(network.AddEdge(pictureNode, receiving(taker), 1, 0));
+            network.AddEdge(pictureNode, receiving(taker), 1, 0);
             ++canReceive[taker];
         }
     }
-    // The bonuses of all participants together change the cost of two
-    // placements by less than W: at most the largest bonus for every
-    // picture that moves from one participant to another, each counted on
-    // both sides.
-    const std::vector<std::int64_t> bonus = PriorityBonus(input);
-    const std::int64_t largestBonus = bonus.empty() ? 0 : *std::max_element(bonus.begin(), bonus.end());
-    std::int64_t placeable = 0;
-    for (const std::int64_t count : canReceive)
-        placeable += count;
-    const std::int64_t weight = 2 * largestBonus * placeable + 1;
-    for (std::size_t participant = 0; participant < people; ++participant) {
-        for (std::int64_t k = 1; k <= canReceive[participant]; ++k)
-            network.AddEdge(receiving(participant), sink, 1, k * weight - bonus[participant]);
-    }
+    std::vector<std::size_t> sinkEdge(people);
+    for (std::size_t participant = 0; participant < people; ++participant)
+        sinkEdge[participant] = network.AddEdge(receiving(participant), sink, 0, 0);
 
-    const std::vector<std::int64_t> flow = MinCostMaxFlow(network, source, sink);
+    TResidualNetwork residual(network);
+    network = TFlowNetwork(0);
+    TLevels(residual, std::move(sinkEdge), std::move(canReceive)).Run(PriorityGroups(input));
+
     std::vector<TSwapTransfer> transfers;
     for (std::size_t index = 0; index < market.size(); ++index) {
         const TPictureDemand& demand = market[index];
         std::vector<std::size_t> receivers;
-        for (std::size_t k = 0; k < takerEdges[index].size(); ++k) {
-            if (flow[takerEdges[index][k]] > 0)
+        for (std::size_t k = 0; k < demand.Takers.size(); ++k) {
+            if (residual.Flow(firstTakerEdge[index] + k) > 0)
                 receivers.push_back(demand.Takers[k]);
         }
         // Copies leave the pile from the givers in input order.

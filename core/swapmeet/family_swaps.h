@@ -1,14 +1,19 @@
 // The family mode's swaps: all spare copies on one pile, handed to whoever
 // misses them, without balance.
 //
-// A minimum-cost maximum flow from the pile through the pictures to the
-// participants places as many pictures as can be placed. A participant's
-// k-th picture costs k * W, so the cheapest of those flows is the most even
-// one: a separable convex cost over the pictures each participant gets is
-// lowest at the placement whose smallest share is as large as possible,
-// then the next. A participant with a priority gets a small bonus per
-// picture (the more the earlier the priority), always less than W can
-// outweigh, so it only decides between placements that are equally even.
+// As many pictures as can be placed are placed, and among those ways the
+// most even one: the participant who gets the least gets as much as
+// possible, then the next. The shares a pile can give form a polymatroid
+// (what a maximum flow from the pile through the pictures to the
+// participants can reach), where handing out one picture at a time in the
+// order of their cost (a participant's k-th picture before anyone's
+// (k+1)-th) is optimal: the shares rise level by level, each level by one
+// maximum flow that continues the last, and a participant who cannot get
+// the next picture never can later. Where evenness leaves a choice,
+// participants with a priority get their picture of a level first (1
+// before 2, both before none). Levels everyone still open reaches are
+// taken in strides, so the work grows with the levels where someone stops,
+// not with the pictures placed.
 #pragma once
 
 #include "core/swapmeet/swap_meet.h"

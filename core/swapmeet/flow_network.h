@@ -7,12 +7,12 @@
 // whole too (no rounding: a network of integer capacities has an integral
 // optimum, and both solvers only ever add whole units).
 //
-// - `MinCostMaxFlow` works in phases (the primal-dual method): Boost's
-//   Dijkstra finds the cost of the cheapest way to the sink under node
-//   potentials, then Boost's push-relabel sends a maximum flow through all
-//   edges that lie on such cheapest ways at once. A swap meet has few
-//   distinct path costs and many pictures, so a few phases move thousands
-//   of pictures.
+// - `MinCostMaxFlow` works in phases (the primal-dual method, see
+//   residual_network.h): Dijkstra finds the cost of the cheapest way to the
+//   sink under node potentials, then blocking flows send a maximum flow
+//   through all arcs that lie on such cheapest ways at once. A swap meet
+//   has few distinct path costs and many pictures, so a few phases move
+//   thousands of pictures.
 // - `MinCostMaxFlowByPaths` is Boost's successive shortest paths, one path
 //   per Dijkstra run: simple and slow, kept to check the first one.
 #pragma once
@@ -46,5 +46,8 @@ private:
 
 // The flow on every edge, in the order the edges were added.
 std::vector<std::int64_t> MinCostMaxFlow(const TFlowNetwork& network, std::size_t source, std::size_t sink);
+// The same, freeing the network's edges as soon as the residual network
+// holds them (a large meet's memory).
+std::vector<std::int64_t> MinCostMaxFlow(TFlowNetwork&& network, std::size_t source, std::size_t sink);
 std::vector<std::int64_t> MinCostMaxFlowByPaths(const TFlowNetwork& network, std::size_t source,
                                                 std::size_t sink);
