@@ -149,8 +149,42 @@ std::int64_t PairsOnlyMoved(const TSwapMeetInput& input)
         for (const TPictureCount& double_ : input.Participants[p].Doubles)
             standing[p].SetSpare(static_cast<std::size_t>(double_.Picture), double_.Count);
     }
+    // What each can offer each other one (x * people + y: x's spare
+    // pictures that y misses), counted once and then kept up to date with
+    // every handover through who has each picture spare and who misses it,
+    // so that a pair's swap is looked up rather than counted again.
+    std::vector<std::int32_t> offers(people * people, 0);
+    for (std::size_t x = 0; x < people; ++x) {
+        for (std::size_t y = 0; y < people; ++y) {
+            if (x != y)
+                offers[x * people + y] = static_cast<std::int32_t>(Offerable(standing[x], standing[y]));
+        }
+    }
+    std::vector<std::vector<std::size_t>> spareHolders(pictures);
+    std::vector<std::vector<std::size_t>> missers(pictures);
+    for (std::size_t p = 0; p < people; ++p) {
+        for (const std::int32_t picture : input.Participants[p].Missing)
+            missers[static_cast<std::size_t>(picture)].push_back(p);
+        for (const TPictureCount& double_ : input.Participants[p].Doubles)
+            spareHolders[static_cast<std::size_t>(double_.Picture)].push_back(p);
+    }
     auto each = [&](std::size_t a, std::size_t b) {
-        return std::min(Offerable(standing[a], standing[b]), Offerable(standing[b], standing[a]));
+        return static_cast<std::int64_t>(std::min(offers[a * people + b], offers[b * people + a]));
+    };
+    auto hand = [&](std::size_t giver, std::size_t taker, std::int32_t picture) {
+        const auto index = static_cast<std::size_t>(picture);
+        for (const std::size_t holder : spareHolders[index])
+            --offers[holder * people + taker];
+        auto& missing = missers[index];
+        missing.erase(std::find(missing.begin(), missing.end(), taker));
+        standing[taker].SetMissing(index, false);
+        standing[giver].SetSpare(index, standing[giver].Spare[index] - 1);
+        if (standing[giver].Spare[index] == 0) {
+            for (const std::size_t misser : missing)
+                --offers[giver * people + misser];
+            auto& holders = spareHolders[index];
+            holders.erase(std::find(holders.begin(), holders.end(), giver));
+        }
     };
     // The largest swap first, then the pair of the lowest indexes; a pair's
     // entry is stale once its swap has shrunk since it was queued. Swaps
@@ -188,15 +222,10 @@ std::int64_t PairsOnlyMoved(const TSwapMeetInput& input)
             continue;
         }
         const TPairSwap proposal = ProposePairSwap(factors, standing[a], standing[b]);
-        auto hand = [&](TStanding& giver, TStanding& taker, std::int32_t picture) {
-            const auto index = static_cast<std::size_t>(picture);
-            taker.SetMissing(index, false);
-            giver.SetSpare(index, giver.Spare[index] - 1);
-        };
         for (const std::int32_t picture : proposal.Get)
-            hand(standing[b], standing[a], picture);
+            hand(b, a, picture);
         for (const std::int32_t picture : proposal.Give)
-            hand(standing[a], standing[b], picture);
+            hand(a, b, picture);
         moved += static_cast<std::int64_t>(proposal.Get.size() + proposal.Give.size());
     }
     return moved;
