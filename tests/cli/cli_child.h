@@ -54,7 +54,18 @@ inline TChildOutcome RunChild(const std::vector<std::string>& args, const TChild
     const std::string out = folder + "/out";
     const std::string err = folder + "/err";
     std::ofstream(in, std::ios::binary) << options.Input;
-    std::vector<std::string> argv{SAMMELBILDER_CLI_PATH};
+    std::string program = SAMMELBILDER_CLI_PATH;
+    if (options.AsNobody && RunningAsRoot()) {
+        // A copy that "nobody" can reach wherever the build tree lies.
+        ::chmod(folder.c_str(), 0755);
+        const std::string copy = folder + "/sammelbilder-cli";
+        std::error_code error;
+        std::filesystem::copy_file(program, copy, error);
+        EXPECT_FALSE(error) << error.message();
+        ::chmod(copy.c_str(), 0755);
+        program = copy;
+    }
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> pointers;
     for (std::string& arg : argv)
