@@ -1,5 +1,6 @@
 #include "planner/planner_help.h"
 
+#include "planner/help_window.h"
 #include "planner/planner_window.h"
 
 #include <QEvent>
@@ -67,21 +68,9 @@ Hinweis das Feld. F1 oder „?“ öffnet diese Hilfe.</p>
 
 QWidget* ShowPlannerHelp(QWidget& parent)
 {
-    if (auto* open = parent.window()->findChild<QTextBrowser*>(QStringLiteral("PlannerHelp"))) {
-        open->show();
-        open->raise();
-        open->activateWindow();
-        return open;
-    }
-    auto* browser = new QTextBrowser(parent.window());
-    browser->setObjectName(QStringLiteral("PlannerHelp"));
-    browser->setWindowFlag(Qt::Window);
-    browser->setAttribute(Qt::WA_DeleteOnClose);
-    browser->setWindowTitle(QStringLiteral("Hilfe – Planung"));
+    QTextBrowser* browser = OpenHelpWindow(parent, QStringLiteral("PlannerHelp"), QStringLiteral("Hilfe – Planung"),
+                                           PlannerHelpHtml(), QSize(560, 560));
     browser->setAccessibleName(QStringLiteral("Hilfe zur Planung"));
-    browser->setHtml(PlannerHelpHtml());
-    browser->resize(560, 560);
-    browser->show();
     return browser;
 }
 

@@ -176,7 +176,9 @@ TPlannerWindow::TPlannerWindow(QWidget* parent) : QWidget(parent)
     connect(CopyButton, &QPushButton::clicked, this, &TPlannerWindow::CopyText);
     connect(CsvButton, &QPushButton::clicked, this, &TPlannerWindow::AskAndSaveCsv);
     connect(PngButton, &QPushButton::clicked, this, &TPlannerWindow::AskAndSaveChart);
-    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+    // Inside a larger window (the collector's), "Schließen" closes that
+    // window, not only this page.
+    connect(CloseButton, &QPushButton::clicked, this, [this] { window()->close(); });
 
     RestorePlannerSettings(*this);
     FitIntoScreen(*this);

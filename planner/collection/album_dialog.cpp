@@ -3,7 +3,9 @@
 #include "core/planning/german_number.h"
 #include "presentation/decimal_text.h"
 
+#include <QLayout>
 #include <QPushButton>
+#include <QTimer>
 
 #include <exception>
 
@@ -57,6 +59,8 @@ TAlbumDialog::TAlbumDialog(const TAlbum& album, QWidget* parent) : QDialog(paren
 
 void TAlbumDialog::Connect()
 {
+    // Room for a preview of a few sections on one line.
+    LayoutField->setMinimumWidth(LayoutField->fontMetrics().averageCharWidth() * 36);
     LayoutProblem->setStyleSheet(ProblemLabelStyle);
     SettingsProblem->setStyleSheet(ProblemLabelStyle);
     for (QLineEdit* field : {NameField, LayoutField, PacketPriceField, OrderPriceField, OrderFeeField,
@@ -88,8 +92,12 @@ void TAlbumDialog::Check()
                 name += QStringLiteral(" (×%1)").arg(QString::fromStdString(DecimalText(section.Factor, 2)));
             sections << name;
         }
-        PreviewLabel->setText(QStringLiteral("%1 Bilder in %2 Abschnitten: %3")
-                                  .arg(Layout_->PictureCount()).arg(sections.size())
+        const std::int32_t pictures = Layout_->PictureCount();
+        PreviewLabel->setText(QStringLiteral("%1 %2 in %3 %4: %5")
+                                  .arg(pictures)
+                                  .arg(pictures == 1 ? QStringLiteral("Bild") : QStringLiteral("Bilder"))
+                                  .arg(sections.size())
+                                  .arg(sections.size() == 1 ? QStringLiteral("Abschnitt") : QStringLiteral("Abschnitten"))
                                   .arg(sections.mid(0, 12).join(QStringLiteral(", "))
                                        + (sections.size() > 12 ? QStringLiteral(", …") : QString())));
         LayoutField->setStyleSheet({});
@@ -136,4 +144,32 @@ void TAlbumDialog::Check()
     SettingsProblem->setVisible(!problems.isEmpty());
     Settings_ = settings;
     Buttons->button(QDialogButtonBox::Ok)->setEnabled(ok && problems.isEmpty());
+    FitHeight();
+}
+
+void TAlbumDialog::FitHeight()
+{
+    // A window's layout does not grow the window for wrapped text that
+    // needs more lines than before; without this the preview and the
+    // reasons would be cut off at the bottom.
+    QLayout* grid = layout();
+    if (grid == nullptr || !isVisible())
+        return;
+    grid->activate();
+    const int needed = grid->hasHeightForWidth() ? grid->totalHeightForWidth(width()) : grid->totalMinimumSize().height();
+    if (needed > height())
+        resize(width(), needed);
+}
+
+void TAlbumDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // Narrower means more lines: grow once this resize is done.
+    QTimer::singleShot(0, this, &TAlbumDialog::FitHeight);
+}
+
+void TAlbumDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FitHeight();
 }

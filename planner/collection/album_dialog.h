@@ -28,8 +28,14 @@ public:
     const std::optional<TAlbumLayout>& Layout() const { return Layout_; }
     const TAlbumSettings& Settings() const { return Settings_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Check();
+    // Grows the dialog to the height its wrapped texts need at its width.
+    void FitHeight();
     void Connect();
 
     std::optional<TAlbumLayout> Layout_;

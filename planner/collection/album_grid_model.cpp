@@ -48,6 +48,8 @@ QVariant TAlbumGridModel::data(const QModelIndex& index, int role) const
     const TAlbum* album = Album();
     if (!index.isValid() || album == nullptr || index.row() >= rowCount())
         return {};
+    if (role == WidestCodeRole)
+        return WidestCode_;
     const TRow& row = Rows_[static_cast<std::size_t>(index.row())];
     const TAlbumLayout& layout = album->Layout;
     const TLayoutSection& section = layout.Sections()[static_cast<std::size_t>(row.Section)];
@@ -119,7 +121,15 @@ void TAlbumGridModel::Rebuild()
     RowOfPicture_.clear();
     HeadingRow_.clear();
     Held_.clear();
+    WidestCode_.clear();
     if (const TAlbum* album = Album()) {
+        // Every cell is as wide as the longest code needs, so the grid
+        // stays even and no code is cut.
+        for (std::int32_t p = 0; p < album->Layout.PictureCount(); ++p) {
+            const QString code = QString::fromStdString(album->Layout.Code(p));
+            if (code.size() > WidestCode_.size())
+                WidestCode_ = code;
+        }
         const auto& sections = album->Layout.Sections();
         RowOfPicture_.assign(album->Copies.size(), -1);
         Rows_.reserve(album->Copies.size() + sections.size());

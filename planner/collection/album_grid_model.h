@@ -28,6 +28,7 @@ public:
         PictureRole,                     // int: the picture's index, -1 for a heading
         HeldRole,                        // int: a heading's pictures held
         CountRole,                       // int: a heading's pictures
+        WidestCodeRole,                  // QString: the album's longest code (any row)
     };
     enum class TFilter { All, Missing, Doubles };
 
@@ -59,4 +60,5 @@ private:
     std::vector<int> RowOfPicture_;      // -1: not shown
     std::vector<int> HeadingRow_;        // per section, -1: not shown
     std::vector<std::int32_t> Held_;     // per section
+    QString WidestCode_;
 };

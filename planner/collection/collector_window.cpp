@@ -10,6 +10,7 @@
 #include "planner/collection/meet_page.h"
 #include "planner/collection/packet_bar.h"
 #include "planner/collection/rarity_page.h"
+#include "planner/help_window.h"
 #include "planner/planner_help.h"
 #include "planner/planner_layout.h"
 #include "planner/planner_window.h"
@@ -125,6 +126,13 @@ void TCollectorWindow::ShowStatus(const QString& text)
     statusBar()->showMessage(text, 8000);
 }
 
+void TCollectorWindow::StepRetold(const QString& text)
+{
+    // The packet line's "Neu …" may describe a packet that is no more.
+    Bar_->ForgetLastPacket();
+    ShowStatus(text);
+}
+
 template <typename Handler>
 void TCollectorWindow::Guarded(Handler&& handler)
 {
@@ -147,9 +155,21 @@ void TCollectorWindow::BuildMenus()
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
-    Undo_ = edit->addAction(QStringLiteral("&Rückgängig"), this, [this] { Guarded([this] { Collection_->Undo(); }); });
+    Undo_ = edit->addAction(QStringLiteral("&Rückgängig"), this, [this] {
+        Guarded([this] {
+            const QString step = Collection_->UndoText();
+            Collection_->Undo();
+            StepRetold(QStringLiteral("Rückgängig gemacht: %1").arg(step));
+        });
+    });
     Undo_->setShortcut(QKeySequence::Undo);
-    Redo_ = edit->addAction(QStringLiteral("&Wiederholen"), this, [this] { Guarded([this] { Collection_->Redo(); }); });
+    Redo_ = edit->addAction(QStringLiteral("&Wiederholen"), this, [this] {
+        Guarded([this] {
+            const QString step = Collection_->RedoText();
+            Collection_->Redo();
+            StepRetold(QStringLiteral("Wiederholt: %1").arg(step));
+        });
+    });
     Redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     edit->addSeparator();
     QAction* packet = edit->addAction(QStringLiteral("&Tüte eingeben"), this, [this] {
@@ -234,10 +254,20 @@ bool TCollectorWindow::OpenDatabase(const QString& path)
 
 bool TCollectorWindow::AskForDatabase()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Sammlung öffnen oder anlegen"), Collection_->DatabasePath(),
-        QStringLiteral("Sammlungen (*.db);;Alle Dateien (*)"), nullptr, QFileDialog::DontConfirmOverwrite);
-    return !path.isEmpty() && OpenDatabase(path);
+    // A file that exists is opened, a new name makes a new collection: the
+    // dialog says "Wählen", as neither "Öffnen" nor "Speichern" fits both.
+    QFileDialog dialog(this, QStringLiteral("Sammlung öffnen oder anlegen"), QString(),
+                       QStringLiteral("Sammlungen (*.db);;Alle Dateien (*)"));
+    dialog.setObjectName(QStringLiteral("DatabaseDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Wählen"));
+    if (Collection_->HasStore())
+        dialog.selectFile(Collection_->DatabasePath());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    return OpenDatabase(dialog.selectedFiles().first());
 }
 
 void TCollectorWindow::ShowPage(TPage page)
@@ -252,6 +282,19 @@ TCollectorWindow::TPage TCollectorWindow::CurrentPage() const
 
 void TCollectorWindow::NewAlbum()
 {
+    // Without a collection the album would have nowhere to go: offer a
+    // file first instead of a dialog that cannot succeed.
+    if (!Collection_->HasStore()) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Neues Album"),
+                        QStringLiteral("Es ist keine Sammlung geöffnet. Ein Album braucht eine Sammlung, "
+                                       "in der es gespeichert wird."),
+                        QMessageBox::NoButton, this);
+        QPushButton* choose = box.addButton(QStringLiteral("Sammlung &wählen oder anlegen …"), QMessageBox::AcceptRole);
+        box.addButton(QMessageBox::Cancel);
+        box.exec();
+        if (box.clickedButton() != choose || !AskForDatabase())
+            return;
+    }
     TAlbumDialog dialog(this);
     while (dialog.exec() == QDialog::Accepted) {
         try {
@@ -318,13 +361,9 @@ void TCollectorWindow::ShowHelp()
         ShowPlannerHelp(*Planning_);
         return;
     }
-    auto* browser = new QTextBrowser;
-    browser->setAttribute(Qt::WA_DeleteOnClose);
-    browser->setWindowTitle(QStringLiteral("Hilfe – Sammelbilder – Planer"));
+    QTextBrowser* browser = OpenHelpWindow(*this, QStringLiteral("CollectionHelp"),
+                                           QStringLiteral("Hilfe – Sammelbilder – Planer"), HelpHtml(), QSize(640, 640));
     browser->setAccessibleName(QStringLiteral("Hilfe"));
-    browser->setHtml(HelpHtml());
-    browser->resize(640, 640);
-    browser->show();
 }
 
 void TCollectorWindow::ShowAbout()

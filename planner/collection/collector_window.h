@@ -80,6 +80,8 @@ private:
     void ShowAbout();
     void ShowError(const QString& message);
     void ShowStatus(const QString& text);
+    // After an undo or redo: says what was reversed.
+    void StepRetold(const QString& text);
     template <typename Handler>
     void Guarded(Handler&& handler);
 

@@ -119,6 +119,12 @@ bool TPacketBar::RecordTyped()
     }
 }
 
+void TPacketBar::ForgetLastPacket()
+{
+    FeedbackLabel->clear();
+    FeedbackLabel->hide();
+}
+
 void TPacketBar::ShowProblem(const QString& problem)
 {
     PacketField->setStyleSheet(ProblemStyle);

@@ -23,6 +23,8 @@ public:
 
     // Records the packet typed; false (with the field marked) when refused.
     bool RecordTyped();
+    // Hides the line about the last packet (it was undone, or redone).
+    void ForgetLastPacket();
 
 signals:
     // A short message for the status line.

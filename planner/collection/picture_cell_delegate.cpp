@@ -27,8 +27,15 @@ QSize TPictureCellDelegate::sizeHint(const QStyleOptionViewItem& option, const Q
         const int width = std::max(metrics.averageCharWidth() * 30, View_.viewport()->width() - 8);
         return {width, metrics.height() * 2};
     }
-    // Room for "FWC 29" and "+12" below it.
-    return {metrics.horizontalAdvance(QStringLiteral("MMMM00")) + 6, metrics.height() * 2 + 6};
+    // Room for the album's longest code in bold (at least "FWC 29"), and
+    // "+12" below it; a code longer than any collector writes is elided.
+    QFont bold = option.font;
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    const QString widest = index.data(TAlbumGridModel::WidestCodeRole).toString();
+    const int text = std::max(metrics.horizontalAdvance(QStringLiteral("MMMM00")),
+                              boldMetrics.horizontalAdvance(widest) + boldMetrics.averageCharWidth());
+    return {std::min(text, boldMetrics.averageCharWidth() * 24) + 6, metrics.height() * 2 + 6};
 }
 
 void TPictureCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -51,7 +58,8 @@ void TPictureCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->setFont(font);
     const QFontMetrics metrics(font);
     const QRect top(cell.left(), cell.top() + 2, cell.width(), metrics.height());
-    painter->drawText(top, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
+    painter->drawText(top, Qt::AlignCenter,
+                      metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, top.width() - 2));
     if (copies > 1) {
         font.setBold(false);
         painter->setFont(font);

@@ -13,6 +13,9 @@
 #include "planner/planner_window.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QStatusBar>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QMessageBox>
@@ -26,7 +29,78 @@ std::int32_t CopiesOf(const TAlbum& album, const std::string& code)
     return album.Copies.at(static_cast<std::size_t>(*album.Layout.Find(code)));
 }
 
+// The label shows all its text: a wrapped one is as high as its lines
+// need at its width, and it lies within `dialog`.
+void ExpectWhole(const QLabel& label, const QWidget& dialog, const char* what)
+{
+    EXPECT_TRUE(label.isVisible()) << what;
+    if (label.wordWrap())
+        EXPECT_GE(label.height(), label.heightForWidth(label.width())) << what << " at width " << label.width();
+    else
+        EXPECT_GE(label.width(), label.sizeHint().width()) << what;
+    EXPECT_TRUE(dialog.rect().contains(QRect(label.mapTo(&dialog, QPoint(0, 0)), label.size()))) << what;
+}
+
 } // namespace
+
+// The preview and the reason for a wrong layout are never cut, at the
+// dialog's own width nor at the narrowest it can be made, and speak of
+// "1 Abschnitt" in the singular.
+TEST_F(TCollectionWindowTest, NewAlbumDialogShowsItsPreviewAndProblemWhole)
+{
+    TAlbumDialog dialog(Window.get());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.LayoutField->setText(QStringLiteral("1-20"));
+    EXPECT_EQ(dialog.PreviewLabel->text(), QStringLiteral("20 Bilder in 1 Abschnitt: 1–20"));
+
+    const QString many = QStringLiteral("00, FWC 1-19, GLITZER 1-12, MEX 1-20, GER 1-20, BRA 1-20, ARG 1-20, "
+                                        "FRA 1-20, ESP 1-20, ENG 1-20, KOR 1-20, JPN 1-20, USA 1-20");
+    const QString wrong = QStringLiteral("00, FWC 1-19, GLITZER 1-12, MEX 20-1, GER 1-20 und noch mehr Text");
+    for (const bool narrow : {false, true}) {
+        if (narrow)
+            dialog.resize(dialog.minimumSizeHint().width(), dialog.height());
+        dialog.LayoutField->setText(many);
+        QApplication::processEvents();
+        EXPECT_TRUE(dialog.PreviewLabel->text().startsWith(QStringLiteral("232 Bilder in 13 Abschnitten")));
+        ExpectWhole(*dialog.PreviewLabel, dialog, narrow ? "narrow preview" : "preview");
+        dialog.LayoutField->setText(wrong);
+        QApplication::processEvents();
+        ExpectWhole(*dialog.LayoutProblem, dialog, narrow ? "narrow problem" : "problem");
+    }
+}
+
+// Long codes fit their cells; Ctrl+Z takes the packet's line away and
+// the status bar says what was undone (and redone).
+TEST_F(TCollectionWindowTest, GridCellsHoldLongCodesAndUndoIsToldInTheStatusBar)
+{
+    MakeAlbum(QStringLiteral("WM"), QStringLiteral("FWC 1-19, GLITZER 1-12"));
+    Window->ShowPage(TCollectorWindow::AlbumPage);
+    QListView& grid = *Window->Album().Grid;
+    QApplication::processEvents();
+    QFont bold = grid.font();
+    bold.setBold(true);
+    TAlbumGridModel& model = Window->Album().GridModel();
+    const QModelIndex glitzer = model.index(model.RowOf(*Album().Layout.Find("GLITZER 10")));
+    ASSERT_EQ(glitzer.data().toString(), QStringLiteral("GLITZER 10"));
+    // The painted box is the cell less 2 pixels each side.
+    EXPECT_GE(grid.visualRect(glitzer).width() - 4, QFontMetrics(bold).horizontalAdvance(QStringLiteral("GLITZER 10")));
+    // Every cell alike, so the grid stays even.
+    EXPECT_EQ(grid.visualRect(glitzer).width(), grid.visualRect(model.index(model.RowOf(0))).width());
+
+    TypePacket(QStringLiteral("FWC 1, GLITZER 10"));
+    QLabel& line = *Window->PacketBar().FeedbackLabel;
+    EXPECT_TRUE(line.isVisible());
+    EXPECT_TRUE(line.text().startsWith(QStringLiteral("Neu (2)"))) << line.text().toStdString();
+    QTest::keyClick(Window->PacketBar().PacketField, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Album().Packets, 0);
+    EXPECT_FALSE(line.isVisible());
+    EXPECT_FALSE(line.text().contains(QStringLiteral("Neu")));
+    EXPECT_EQ(Window->statusBar()->currentMessage(), QStringLiteral("Rückgängig gemacht: Tüte: FWC 1, GLITZER 10"));
+    QTest::keyClick(Window->PacketBar().PacketField, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Album().Packets, 1);
+    EXPECT_EQ(Window->statusBar()->currentMessage(), QStringLiteral("Wiederholt: Tüte: FWC 1, GLITZER 10"));
+}
 
 TEST_F(TCollectionWindowTest, NewAlbumDialogPreviewsTheLayoutAndMarksAWrongOne)
 {

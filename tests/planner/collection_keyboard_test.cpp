@@ -1,8 +1,7 @@
-// On the planning page of the collector's window every Alt letter leads to
-// one place: the planner's groups and buttons share none with the menus
-// or the packet line above them.
+// On every page of the collector's window each Alt letter leads to one
+// place: a page's labels, groups and buttons share none with each other,
+// with the menus or with the packet line above them.
 #include "planner/collection/packet_bar.h"
-#include "planner/planner_window.h"
 #include "tests/planner/collection_window_fixture.h"
 #include "tests/planner/planner_test_support.h"
 
@@ -10,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QStackedWidget>
 
 #include <gtest/gtest.h>
 
@@ -17,31 +17,42 @@
 
 namespace {
 
-TEST_F(TCollectionWindowTest, AltLettersOfThePlanningPageAreUnique)
+QStringList AltTexts(const QWidget& widget)
 {
-    OpenWindow();
     QStringList texts;
-    for (const QAction* menu : Window->menuBar()->actions())
-        texts << menu->text();
-    for (const QLabel* label : Window->PacketBar().findChildren<QLabel*>())
+    for (const QLabel* label : widget.findChildren<QLabel*>())
         texts << label->text();
-    for (const QAbstractButton* button : Window->PacketBar().findChildren<QAbstractButton*>())
+    for (const QAbstractButton* button : widget.findChildren<QAbstractButton*>())
         texts << button->text();
-    for (const QGroupBox* group : Window->Planning().findChildren<QGroupBox*>())
+    for (const QGroupBox* group : widget.findChildren<QGroupBox*>())
         texts << group->title();
-    for (const QAbstractButton* button : Window->Planning().findChildren<QAbstractButton*>())
-        texts << button->text();
+    return texts;
+}
 
-    std::map<QChar, QString> taken;
-    for (const QString& text : texts) {
-        const QChar letter = Mnemonic(text);
-        if (letter.isNull())
-            continue;
-        const auto [at, fresh] = taken.emplace(letter, text);
-        EXPECT_TRUE(fresh) << text.toStdString() << " and " << at->second.toStdString() << " share Alt+"
-                           << QString(letter).toStdString();
+TEST_F(TCollectionWindowTest, AltLettersOfEveryPageAreUnique)
+{
+    QStringList shared;
+    for (const QAction* menu : Window->menuBar()->actions())
+        shared << menu->text();
+    shared << AltTexts(Window->PacketBar());
+    // The pages as the window shows them (some inside a scroll area).
+    const QStackedWidget* pages = Window->findChild<QStackedWidget*>();
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->count(), 7);
+    for (int page = 0; page < pages->count(); ++page) {
+        const QWidget* widget = pages->widget(page);
+        std::map<QChar, QString> taken;
+        for (const QString& text : shared + AltTexts(*widget)) {
+            const QChar letter = Mnemonic(text);
+            if (letter.isNull())
+                continue;
+            const auto [at, fresh] = taken.emplace(letter, text);
+            EXPECT_TRUE(fresh) << "page " << page << ": " << text.toStdString() << " and "
+                               << at->second.toStdString() << " share Alt+" << QString(letter).toStdString();
+        }
+        // The menus and the packet line alone give seven letters.
+        EXPECT_GT(taken.size(), 7u) << "page " << page;
     }
-    EXPECT_GE(taken.size(), 15u);
 }
 
 } // namespace
