@@ -18,6 +18,10 @@ std::vector<TSwapTransfer> FairSwaps(const TSwapMeetInput& input)
     auto receiving = [](std::size_t participant) { return 3 + 2 * participant; };
     TFlowNetwork network(2 + 2 * people + market.size());
 
+    std::size_t edges = 3 * people;
+    for (const TPictureDemand& demand : market)
+        edges += demand.Offers.size() + demand.Takers.size();
+    network.Reserve(edges);
     std::vector<std::int64_t> canGive(people, 0);
     std::vector<std::int64_t> canReceive(people, 0);
     std::vector<std::vector<std::size_t>> offerEdges(market.size());

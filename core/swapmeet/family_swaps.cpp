@@ -141,6 +141,10 @@ std::vector<TSwapTransfer> FamilySwaps(const TSwapMeetInput& input)
     auto receiving = [](std::size_t participant) { return 2 + participant; };
     TFlowNetwork network(2 + people + market.size());
 
+    std::size_t edges = people + market.size();
+    for (const TPictureDemand& demand : market)
+        edges += demand.Takers.size();
+    network.Reserve(edges);
     std::vector<std::int64_t> canReceive(people, 0);
     std::vector<std::size_t> firstTakerEdge(market.size());
     for (std::size_t index = 0; index < market.size(); ++index) {

@@ -33,6 +33,8 @@ public:
     explicit TFlowNetwork(std::size_t nodes) : Nodes_(nodes) {}
 
     std::size_t AddNode() { return Nodes_++; }
+    // Room for `edges` edges in all, so a large network is not copied as it grows.
+    void Reserve(std::size_t edges) { Edges_.reserve(edges); }
     // Returns the edge's number, counted from 0 in the order added.
     std::size_t AddEdge(std::size_t from, std::size_t to, std::int64_t capacity, std::int64_t cost);
 

@@ -4,12 +4,14 @@
 
 #include "core/collection/friend_swap.h"
 #include "core/exact/exact_law.h"
+#include "core/swapmeet/flow_network.h"
 #include "exhaustive_meet.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <set>
 
 namespace {
@@ -134,6 +136,75 @@ TEST(SwapMeetTest, BothModesFindTheBruteForceOptimumOnSmallRandomMeets)
         EXPECT_EQ(family.Moved, best.PileMoved);
         EXPECT_EQ(shares, best.PileShares);
         EXPECT_TRUE(family.Rings.empty());
+    }
+}
+
+// Family mode's shares as a minimum-cost flow would give them: a
+// participant's k-th picture costs k * W less a small bonus for a priority
+// (the earlier, the more), so the cheapest maximum flow is the most even
+// placement, priorities deciding ties. Solved by the phased engine.
+std::vector<std::int64_t> SharesByConvexCosts(const TSwapMeetInput& input)
+{
+    const std::size_t people = input.Participants.size();
+    const auto pictures = static_cast<std::size_t>(input.Layout.PictureCount());
+    TFlowNetwork network(2 + people + pictures);
+    std::vector<std::int64_t> pile(pictures, 0);
+    std::vector<std::int64_t> canReceive(people, 0);
+    for (std::size_t p = 0; p < people; ++p) {
+        for (const TPictureCount& d : input.Participants[p].Doubles)
+            pile[static_cast<std::size_t>(d.Picture)] += d.Count;
+    }
+    for (std::size_t picture = 0; picture < pictures; ++picture)
+        network.AddEdge(0, 2 + people + picture, pile[picture], 0);
+    for (std::size_t p = 0; p < people; ++p) {
+        for (const std::int32_t picture : input.Participants[p].Missing) {
+            network.AddEdge(2 + people + static_cast<std::size_t>(picture), 2 + p, 1, 0);
+            ++canReceive[p];
+        }
+    }
+    const std::int64_t weight = 2 * 10 * static_cast<std::int64_t>(people * pictures) + 1;
+    std::vector<std::vector<std::size_t>> sinkEdges(people);
+    for (std::size_t p = 0; p < people; ++p) {
+        const std::int64_t bonus = input.Participants[p].Priority ? 10 - *input.Participants[p].Priority : 0;
+        for (std::int64_t k = 1; k <= canReceive[p]; ++k)
+            sinkEdges[p].push_back(network.AddEdge(2 + p, 1, 1, k * weight - bonus));
+    }
+    const std::vector<std::int64_t> flow = MinCostMaxFlow(network, 0, 1);
+    std::vector<std::int64_t> shares(people, 0);
+    for (std::size_t p = 0; p < people; ++p) {
+        for (const std::size_t edge : sinkEdges[p])
+            shares[p] += flow[edge];
+    }
+    return shares;
+}
+
+TEST(SwapMeetTest, FamilyModeSharesAreThoseOfTheConvexCostFlowOnLargerMeets)
+{
+    // Meets too large for brute force, each participant's share against
+    // the cheapest flow; a unique priority per participant leaves no tie
+    // open, so the shares must match participant by participant.
+    std::mt19937 random(11);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::size_t people = 3 + random() % 6;
+        TSwapMeetInput input = RandomMeet(random, people, 10 + static_cast<std::int32_t>(random() % 30));
+        input.Mode = TSwapMeetMode::Family;
+        const bool everyoneRanked = round % 2 == 0;
+        for (std::size_t p = 0; p < people; ++p) {
+            if (everyoneRanked)
+                input.Participants[p].Priority = 1 + static_cast<int>((p * 5 + static_cast<std::size_t>(round)) % people);
+            else if (random() % 3 == 0)
+                input.Participants[p].Priority = 1 + static_cast<int>(random() % 3);
+        }
+        const TSwapMeetResult result = ArrangeSwapMeet(input);
+        std::vector<std::int64_t> shares = CheckValid(input, result);
+        std::vector<std::int64_t> expected = SharesByConvexCosts(input);
+        EXPECT_EQ(result.Moved, std::accumulate(expected.begin(), expected.end(), std::int64_t{0}));
+        if (!everyoneRanked) {
+            std::sort(shares.begin(), shares.end());
+            std::sort(expected.begin(), expected.end());
+        }
+        EXPECT_EQ(shares, expected);
     }
 }
 
