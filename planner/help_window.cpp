@@ -36,13 +36,14 @@ void PlaceOnScreen(QWidget& help, const QWidget& owner, QSize preferred)
     const QScreen* screen = owner.screen();
     if (screen == nullptr)
         return;
-    const QRect available = screen->availableGeometry().marginsRemoved(Frame);
-    const QSize size = preferred.boundedTo(available.size());
+    const QRect available = screen->availableGeometry();
+    const QSize size = preferred.boundedTo(available.marginsRemoved(Frame).size());
     help.resize(size);
-    QRect placed(QPoint(), size);
+    // move() places the corner of the frame, which is larger than the text.
+    QRect placed(QPoint(), size.grownBy(Frame));
     placed.moveCenter(owner.window()->geometry().center());
-    placed.moveLeft(std::clamp(placed.left(), available.left(), available.right() + 1 - size.width()));
-    placed.moveTop(std::clamp(placed.top(), available.top(), available.bottom() + 1 - size.height()));
+    placed.moveLeft(std::clamp(placed.left(), available.left(), available.right() + 1 - placed.width()));
+    placed.moveTop(std::clamp(placed.top(), available.top(), available.bottom() + 1 - placed.height()));
     help.move(placed.topLeft());
 }
 
