@@ -1,9 +1,10 @@
 #include "cli/exact_command.h"
 
-#include "presentation/decimal_text.h"
-#include "core/exact/exact_law.h"
 #include "cli/command_options.h"
+#include "core/exact/exact_law.h"
 #include "core/fields/read_field.h"
+#include "core/text/float_chars.h"
+#include "presentation/decimal_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,7 +36,7 @@ std::string Packets(std::int64_t t)
 std::string MachineNumber(double value)
 {
     char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto [end, error] = FloatChars::ToChars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, end);
 }
 

@@ -1,6 +1,7 @@
 #include "cli/plan_command.h"
 
 #include "cli/command_options.h"
+#include "core/text/float_chars.h"
 
 #include "presentation/decimal_text.h"
 #include "presentation/plan_wording.h"
@@ -216,7 +217,7 @@ ordered_json Json(const TPlanResult& result)
 std::string MachineNumber(double value)
 {
     char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto [end, error] = FloatChars::ToChars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, end);
 }
 

@@ -1,5 +1,7 @@
 #include "presentation/decimal_text.h"
 
+#include "core/text/float_chars.h"
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -15,7 +17,7 @@ std::string DecimalText(double value, int decimals)
     const double scaled = std::round(std::fabs(value) * scale);
     char buffer[400];
     const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, scaled, std::chars_format::fixed, 0);
+        FloatChars::ToChars(buffer, buffer + sizeof buffer, scaled, std::chars_format::fixed, 0);
     std::string digits(buffer, written.ptr);
     const auto fraction = static_cast<std::size_t>(decimals);
     if (digits.size() <= fraction)

@@ -2,6 +2,7 @@
 
 #include "core/collection/label_letters.h"
 #include "core/collection/layout_section_reader.h"
+#include "core/text/float_chars.h"
 
 #include <algorithm>
 #include <charconv>
@@ -30,7 +31,7 @@ std::string NumberText(std::int64_t number, int width)
 std::string FactorText(double factor)
 {
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, factor, std::chars_format::fixed);
+    const auto result = FloatChars::ToChars(buffer, buffer + sizeof buffer, factor, std::chars_format::fixed);
     return std::string(buffer, result.ptr);
 }
 

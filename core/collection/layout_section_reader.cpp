@@ -1,6 +1,7 @@
 #include "core/collection/layout_section_reader.h"
 
 #include "core/collection/label_letters.h"
+#include "core/text/float_chars.h"
 
 #include <charconv>
 #include <cstdint>
@@ -125,7 +126,7 @@ double TLayoutSectionReader::ReadFactor()
             number += Text_[At_++];
     }
     double factor = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), factor);
+    const auto [end, error] = FloatChars::FromChars(number.data(), number.data() + number.size(), factor);
     if (error != std::errc() || !(factor > 0 && factor <= 100))
         Fail("hat einen Faktor außerhalb von 0 bis 100 (größer als 0, höchstens 100)");
     return factor;

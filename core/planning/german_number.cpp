@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/fields/read_field.h"
+#include "core/text/float_chars.h"
 
 #include <algorithm>
 #include <charconv>
@@ -122,7 +123,7 @@ std::optional<double> ReadGermanNumber(std::string_view text)
 
     const std::string normal = (whole.empty() ? "0" : whole) + '.' + fraction + '0';
     double value = 0;
-    const auto [end, error] = std::from_chars(normal.data(), normal.data() + normal.size(), value,
+    const auto [end, error] = FloatChars::FromChars(normal.data(), normal.data() + normal.size(), value,
                                               std::chars_format::fixed);
     if (error != std::errc() || end != normal.data() + normal.size())
         return std::nullopt;
@@ -168,7 +169,7 @@ std::string WholeProblemMessage(const TWholeReading& reading, const std::string&
 std::string GermanNumberText(double value, int leastDecimals)
 {
     char buffer[400];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
+    const auto [end, error] = FloatChars::ToChars(buffer, buffer + sizeof buffer, value,
                                             std::chars_format::fixed);
     std::string_view text(buffer, error == std::errc() ? static_cast<std::size_t>(end - buffer) : 0);
     std::string sign;

@@ -1,5 +1,7 @@
 #include "core/planning/read_decimal.h"
 
+#include "core/text/float_chars.h"
+
 #include <charconv>
 #include <string>
 
@@ -41,7 +43,7 @@ std::optional<double> ReadDecimal(std::string_view text)
         normal.insert(normal.begin(), '0');
 
     double value = 0;
-    const auto [end, error] = std::from_chars(normal.data(), normal.data() + normal.size(), value,
+    const auto [end, error] = FloatChars::FromChars(normal.data(), normal.data() + normal.size(), value,
                                               std::chars_format::fixed);
     if (error != std::errc() || end != normal.data() + normal.size())
         return std::nullopt;

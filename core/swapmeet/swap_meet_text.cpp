@@ -1,5 +1,7 @@
 #include "core/swapmeet/swap_meet_text.h"
 
+#include "core/text/float_chars.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -52,7 +54,7 @@ std::string RingLine(const TSwapMeetInput& input, const std::vector<TSwapTransfe
 std::string PacketsText(double packets)
 {
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::round(packets * 10) / 10,
+    const auto end = FloatChars::ToChars(buffer, buffer + sizeof buffer, std::round(packets * 10) / 10,
                                    std::chars_format::fixed, 1).ptr;
     std::string text(buffer, end);
     std::replace(text.begin(), text.end(), '.', ',');
