@@ -2,6 +2,8 @@
 // packets drawn with a known factor and with equal odds, and its text.
 #include "core/forecast/rarity_test.h"
 #include "core/planning/plan_random.h"
+#include "presentation/decimal_text.h"
+#include "tests/core/forecast/rarity_promoted.h"
 
 #include <gtest/gtest.h>
 
@@ -246,4 +248,39 @@ TEST(RarityTest, TextSaysWhatItFound)
     EXPECT_NE(RarityText(report).find("Insgesamt: Noch zu wenige Tüten, um das zu sagen (etwa 294 "
                                       "weitere nötig)."),
               std::string::npos);
+}
+
+// The figures printed from a report computed in double are those of
+// Boost.Math's default, long double inside: on small and large counts, at
+// the edge of significance, with sections never or always drawn.
+TEST(RarityTest, DoubleArithmeticPrintsTheSameFiguresAsLongDouble)
+{
+    const std::vector<std::pair<std::vector<TRaritySectionInput>, std::int64_t>> cases = {
+        {{{"A", 50, 60}, {"B", 50, 40}}, 20},
+        {{{"A", 10, 15}, {"B", 30, 25}, {"C", 60, 60}}, 25},
+        {{{"MEX 1-20", 20, 3}, {"GER 1-20", 20, 40}, {"Rest", 940, 1957}}, 400},
+        {{{"Glitzer 1-20", 20, 180}, {"Rest", 960, 19820}}, 4000},
+        {{{"A", 1, 0}, {"B", 979, 5000}}, 1000},
+        {{{"A", 5, 5}, {"B", 5, 0}}, 2},
+        {{{"A", 7, 1234567}, {"B", 13, 2291234}, {"C", 20, 3456789}}, 1400000},
+        {{{"A", 100, 51}, {"B", 100, 49}, {"C", 100, 72}}, 30},
+    };
+    for (const auto& [sections, packets] : cases) {
+        const TRarityReport report = TestRarity(sections, packets);
+        const TRarityReport promoted = PromotedTestRarity(sections, packets);
+        SCOPED_TRACE(RarityText(promoted));
+        EXPECT_EQ(RarityText(report), RarityText(promoted));
+        EXPECT_EQ(RarityText(report), PromotedRarityText(promoted));
+        for (std::size_t s = 0; s < report.Sections.size(); ++s) {
+            for (const auto& [value, reference] :
+                 {std::pair{report.Sections[s].FactorLow, promoted.Sections[s].FactorLow},
+                  std::pair{report.Sections[s].FactorHigh, promoted.Sections[s].FactorHigh},
+                  std::pair{report.Sections[s].PValue, promoted.Sections[s].PValue}}) {
+                if (std::isfinite(reference))
+                    EXPECT_EQ(DecimalText(value, 4), DecimalText(reference, 4));
+                else
+                    EXPECT_EQ(value, reference);
+            }
+        }
+    }
 }
