@@ -2,7 +2,8 @@
 # Installs the Debian packages that building, running and testing need.
 # Does nothing when they are all there. With --windows also what the cross
 # build for Windows and its tests under wine need, with --fuzz what the
-# fuzzing harnesses need.
+# fuzzing harnesses need, with --web what the WebAssembly build and the
+# page's tests need (emscripten, chromium, the pinned npm packages of web/).
 . "$(dirname "$0")/fail-loudly.sh"
 
 packages=(
@@ -28,6 +29,11 @@ windows_packages=(
     # a display for the window under wine, and the installer's tools
     xvfb wixl msitools
 )
+web_packages=(
+    # Debian's emscripten, GoogleTest's sources, Node's package manager, the
+    # browser for the page's tests
+    emscripten googletest npm chromium
+)
 fuzz_packages=(
     # clang with libFuzzer and the sanitizers' runtime
     clang libclang-rt-14-dev
@@ -36,6 +42,7 @@ for flag in "$@"; do
     case $flag in
         --windows) packages+=("${windows_packages[@]}") ;;
         --fuzz) packages+=("${fuzz_packages[@]}") ;;
+        --web) packages+=("${web_packages[@]}"); web=true ;;
         *) echo "setup-deps.sh: unknown option $flag" >&2; exit 2 ;;
     esac
 done
@@ -46,10 +53,23 @@ for package in "${packages[@]}"; do
         missing+=("$package")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+fi
 
-sudo=()
-[ "$(id -u)" -ne 0 ] && sudo=(sudo)
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+# The npm packages exactly as web/package-lock.json pins them, again only
+# when the lock file changed. Their install scripts do not run: what is used
+# are SQLite's sources and the browser driver's JavaScript, no native add-on
+# and no browser download.
+if [ "${web:-}" = true ]; then
+    web_dir="$(dirname "$0")/../web"
+    stamp="$web_dir/node_modules/.installed-lock.json"
+    if ! cmp -s "$web_dir/package-lock.json" "$stamp"; then
+        (cd "$web_dir" && npm ci --ignore-scripts --no-audit --no-fund)
+        cp "$web_dir/package-lock.json" "$stamp"
+    fi
+fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test. With CI=true the
-# tests run once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds and runs every test, natively and as
+# WebAssembly under Node. With CI=true the native tests run once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 cd "$(dirname "$0")/.."
 . scripts/fail-loudly.sh
 . scripts/stage-time.sh
@@ -14,6 +15,9 @@ jobs=$(nproc)
 
 stage "release build" eval 'cmake --preset release && cmake --build --preset release'
 stage "release tests" ctest --preset release -j "$jobs"
+
+# The core, the companion and the page as WebAssembly.
+scripts/test-web.sh
 
 if [ "${CI:-}" = "true" ]; then
     stage "sanitizer build" eval 'cmake --preset sanitize && cmake --build --preset sanitize'
