@@ -148,11 +148,23 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv)
 #include <cstdio>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 void PrepareStandardStreams() {}
 
 bool StandardErrorIsTerminal()
 {
+#ifdef __EMSCRIPTEN__
+    // Emscripten's standard streams are terminals whatever they are
+    // connected to; under Node, Node knows.
+    return EM_ASM_INT({
+        return typeof process !== 'undefined' && process.stderr && process.stderr.isTTY ? 1 : 0;
+    }) != 0;
+#else
     return isatty(fileno(stderr)) != 0;
+#endif
 }
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv)

@@ -5,9 +5,7 @@
 # here).
 cd "$(dirname "$0")/.."
 . scripts/fail-loudly.sh
-
-seconds() { date +%s; }
-start=$(seconds)
+. scripts/stage-time.sh
 
 scripts/setup-deps.sh --web
 
@@ -17,8 +15,5 @@ if [ ! -x "$native_cli" ]; then
     cmake --build --preset release --target sammelbilder-cli
 fi
 
-cmake --preset wasm
-cmake --build --preset wasm
-built=$(seconds)
-ctest --preset wasm
-echo "WebAssembly: built in $((built - start)) s, tested in $(($(seconds) - built)) s"
+stage "wasm build" eval 'cmake --preset wasm && cmake --build --preset wasm'
+stage "wasm tests" ctest --preset wasm

@@ -16,7 +16,7 @@ jobs=$(nproc)
 stage "release build" eval 'cmake --preset release && cmake --build --preset release'
 stage "release tests" ctest --preset release -j "$jobs"
 
-# The core, the companion and the page as WebAssembly.
+# The core and the companion as WebAssembly, under Node.
 scripts/test-web.sh
 
 if [ "${CI:-}" = "true" ]; then

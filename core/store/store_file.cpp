@@ -79,6 +79,17 @@ void SyncFolder(const fs::path& folder)
 // Renames without replacing: a hard link fails when the name is taken.
 bool RenameNoReplace(const std::string& from, const std::string& to)
 {
+#ifdef __EMSCRIPTEN__
+    // Emscripten's file systems have no hard links: the name is checked
+    // first instead. A module is single-threaded, and in the browser the
+    // only program at its files.
+    struct stat taken {};
+    if (::lstat(to.c_str(), &taken) == 0)
+        return false;
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        ThrowFileFailure(to, "kann nicht angelegt werden", errno);
+    return true;
+#else
     if (::link(from.c_str(), to.c_str()) != 0) {
         const int error = errno;
         if (error == EEXIST)
@@ -87,6 +98,7 @@ bool RenameNoReplace(const std::string& from, const std::string& to)
     }
     ::unlink(from.c_str());
     return true;
+#endif
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #
 # Usage: compare-companion.sh NATIVE_CLI WASM_CLI_JS
 set -u
-native=$1
-wasm=$2
+native=$(realpath "$1")
+wasm=$(realpath "$2")
 work=$(mktemp -d "${TMPDIR:-/tmp}/sammelbilder-compare.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/native" "$work/wasm"
@@ -78,7 +78,7 @@ compare exact
 compare exact --album 980 --packet 5 --within 1200 --format json
 compare exact --album 120 --packet 6 --owned 80 --order-last 10 --format csv
 compare plan --album 200 --packet 5 --friends 2 --runs 400 --seed 3 --threads 1
-compare plan --album 300 --packet 5 --owned 120 --rare 1:3 --order-cheapest --runs 300 --seed 9 --threads 1 --format json
+compare plan --album 300 --packet 5 --owned 120 --rare 1:3 --order-last 20 --runs 300 --seed 9 --threads 1 --format json
 # Refused input and usage errors.
 compare simulate --album x --threads 1
 compare exact --packet 981
@@ -117,11 +117,15 @@ compare "${db[@]}" settings WM
 compare "${db[@]}" missing Unbekannt
 compare "${db[@]}" new Zweites --layout "1-40, MEX 1-10" --packet 5
 compare "${db[@]}" packet Zweites 7 12 12 MEX 3 MEX 9 1
+compare "${db[@]}" packet Zweites 7 12 12 MEX 3 MEX 9
+compare "${db[@]}" new Kopie --layout "00, 1-40, MEX 1-10" --packet 5
+compare "${db[@]}" import wm.json
 
 # A swap meet of lists and albums.
 compare swapmeet --layout "1-40, MEX 1-10" --lists anna.txt --lists ben.txt --lists cem.txt
 compare swapmeet --layout "1-40, MEX 1-10" --lists anna.txt --lists ben.txt --lists cem.txt --mode family --format json
 compare swapmeet --db sammlung.db --album WM --album Zweites --lists anna.txt
+compare swapmeet --db sammlung.db --album Zweites --lists anna.txt --lists cem.txt --format json
 compare swapmeet --lists anna.txt
 
 echo "$commands commands, $failures differ"
