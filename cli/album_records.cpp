@@ -88,8 +88,12 @@ std::string Reversal(const TAlbumContext& context, const TStep& step, const std:
 {
     const TAlbum album = context.Store.Load(context.Options.Name);
     const std::vector<TStep> history = context.Store.History(context.Options.Name);
-    const auto target = std::find_if(history.begin(), history.end(),
-                                     [&](const TStep& s) { return step.Target && s.Id == *step.Target; });
+    // An undo of a redo reverses the step that the redo repeated: name that one.
+    auto target = history.end();
+    for (std::optional<std::int64_t> id = step.Target; id;) {
+        target = std::find_if(history.begin(), history.end(), [&](const TStep& s) { return s.Id == *id; });
+        id = target != history.end() && target->Kind == TStepKind::Redo ? target->Target : std::nullopt;
+    }
     if (context.Format == TOutputFormat::Json) {
         ordered_json json = {{"Album", album.Name}, {"Step", StepJson(album.Layout, step)}};
         json["Target"] = target == history.end() ? ordered_json(nullptr) : StepJson(album.Layout, *target);

@@ -1,5 +1,6 @@
 #include "core/store/album_rows.h"
 
+#include "core/store/settings_state.h"
 #include "core/text/excerpt.h"
 
 #include <map>
@@ -10,7 +11,8 @@ const std::string AlbumColumns =
     "SELECT id, uid, name, layout, pictures, packet_size, packet_price, order_price, order_fee, order_cap, budget, "
     "packets, ordered_cost FROM albums ";
 const std::string StepColumns =
-    "SELECT id, seq, uid, kind, time, added, removed, source, packet_delta, cost, target, note FROM steps ";
+    "SELECT id, seq, uid, kind, time, added, removed, source, packet_delta, cost, target, note, settings_before, "
+    "settings_after, origin FROM steps ";
 
 TAlbumRow AlbumFrom(const TSqliteStatement& row)
 {
@@ -48,6 +50,9 @@ TStepRecord StepFrom(const TSqliteStatement& row)
     step.Cost = row.Real(9);
     step.Target = row.OptionalInt(10);
     step.Note = row.Text(11);
+    step.SettingsBefore = row.Text(12);
+    step.SettingsAfter = row.Text(13);
+    step.Origin = row.Text(14);
     return step;
 }
 
@@ -240,16 +245,20 @@ void TAlbumRows::Append(const TAlbumRow& album, TStepRecord& step)
     {
         TStatementUse use(Db_.Prepare(
             "INSERT INTO steps (album_id, seq, uid, kind, time, added, removed, source, packet_delta, cost, "
-            "target, note) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            "target, note, settings_before, settings_after, origin) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         use->Bind(1, album.Id).Bind(2, step.Seq).Bind(3, step.Uid).Bind(4, KindName(step.Kind));
         use->Bind(5, step.Time).Bind(6, PictureListText(step.Added)).Bind(7, PictureListText(step.Removed));
         if (step.Source)
             use->Bind(8, SourceName(*step.Source));
         use->Bind(9, std::int64_t{step.PacketDelta}).Bind(10, step.Cost).Bind(11, step.Target);
-        use->Bind(12, step.Note).Run();
+        use->Bind(12, step.Note).Bind(13, step.SettingsBefore).Bind(14, step.SettingsAfter);
+        use->Bind(15, step.Origin).Run();
         step.RowId = sqlite3_last_insert_rowid(Db_.Handle());
     }
     ApplyToStacks(album, step);
+    if (!step.SettingsAfter.empty())
+        ApplySettings(album, SettingsStateFromText(step.SettingsAfter));
     for (const auto picture : step.Added) {
         TStatementUse use(Db_.Prepare(
             "INSERT INTO copies (album_id, picture, count) VALUES (?, ?, 1) "
@@ -269,13 +278,33 @@ void TAlbumRows::Append(const TAlbumRow& album, TStepRecord& step)
     }
 }
 
+// A layout of fewer pictures drops their rows, which may only be empty:
+// such a layout is taken (or taken back) only while nothing is recorded.
+void TAlbumRows::ApplySettings(const TAlbumRow& album, const TSettingsState& state)
+{
+    TAlbumRow changed = album;
+    changed.Settings = state.Settings;
+    changed.LayoutText = state.LayoutText;
+    changed.Pictures = TAlbumLayout::Parse(state.LayoutText).PictureCount();
+    {
+        TStatementUse use(Db_.Prepare("SELECT count(*) FROM copies WHERE album_id = ? AND picture >= ? AND count > 0"));
+        use->Bind(1, album.Id).Bind(2, std::int64_t{changed.Pictures}).Step();
+        if (use->Int(0) > 0)
+            throw EStoreRefused("Das Album „" + album.Name +
+                                "“ hat schon Einträge; seine Einteilung kann sich nur noch in den Faktoren ändern");
+    }
+    TStatementUse drop(Db_.Prepare("DELETE FROM copies WHERE album_id = ? AND picture >= ?"));
+    drop->Bind(1, album.Id).Bind(2, std::int64_t{changed.Pictures}).Run();
+    Update(changed);
+}
+
 // Ordinary steps go on the stack of steps in effect and end the chain of
 // redo; an undo moves the last step in effect to the undone ones (as the
 // ordinary step it stands for, so that a redo of a redo repeats the
 // original); a redo moves the last undone one back.
 void TAlbumRows::ApplyToStacks(const TAlbumRow& album, const TStepRecord& step)
 {
-    if (step.Kind == TStepKind::Create || step.Kind == TStepKind::Settings)
+    if (step.Kind == TStepKind::Create || (step.Kind == TStepKind::Settings && !step.Undoable()))
         return;
     if (step.Kind == TStepKind::Undo) {
         const auto done = LastDone(album.Id);

@@ -2,7 +2,8 @@
 // step together with its effect, inside the caller's transaction.
 //
 // Append is the one place where a step changes the counts, the packet
-// count, the money spent and the stacks of undo and redo, both for a step
+// count, the money spent, the settings and layout (a change of settings,
+// its undo and redo) and the stacks of undo and redo, both for a step
 // taken here and for one read from an import; the checks that keep those
 // consistent (counts never negative, an undo reverses the last step in
 // effect, a redo repeats the last one undone) are made here too. No call
@@ -15,6 +16,8 @@
 #include "core/store/step_record.h"
 
 #include <cstdint>
+
+struct TSettingsState;
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,6 +74,7 @@ private:
     std::optional<TAlbumRow> FindAlbum(const std::string& where, const std::string& key);
     std::optional<TStepRecord> FindStep(const std::string& where, std::int64_t album, std::int64_t key);
     void ApplyToStacks(const TAlbumRow& album, const TStepRecord& step);
+    void ApplySettings(const TAlbumRow& album, const TSettingsState& state);
 
     TSqliteConnection& Db_;
 };

@@ -3,6 +3,7 @@
 #include "core/store/album_checks.h"
 #include "core/store/album_rows.h"
 #include "core/store/album_transfer.h"
+#include "core/store/settings_state.h"
 #include "core/store/step_record.h"
 #include "core/store/store_database.h"
 #include "core/store/store_file.h"
@@ -43,6 +44,17 @@ struct TAlbumStore::TImpl {
             CheckCopiesSuffice(Rows, album, step.Added, step.Removed);
             Rows.Append(album, step);
         });
+    }
+
+    // The ordinary step that `step` stands for: the one a redo repeated.
+    TStepRecord Original(const TAlbumRow& album, const TStepRecord& step)
+    {
+        if (step.Kind != TStepKind::Redo)
+            return step;
+        const auto original = Rows.StepBySeq(album.Id, step.Target.value_or(0));
+        if (!original)
+            throw EStoreError("Die Geschichte des Albums „" + album.Name + "“ in der Datenbank ist beschädigt");
+        return *original;
     }
 
     TStoreDatabase Database;
@@ -133,20 +145,23 @@ void TAlbumStore::ChangeSettings(const std::string& name, const TAlbumSettings& 
                                  const std::optional<TAlbumLayout>& layout, const std::string& note)
 {
     Impl_->Database.Write([&] {
-        TAlbumRow album = Impl_->Rows.Get(name);
+        const TAlbumRow album = Impl_->Rows.Get(name);
+        const TSettingsState before{album.Settings, album.LayoutText};
+        TSettingsState after{settings, album.LayoutText};
+        std::int32_t pictures = album.Pictures;
         if (layout) {
             const bool samePictures = TAlbumLayout::Parse(album.LayoutText).SamePictures(*layout);
             if (!samePictures && Impl_->Rows.HasRecorded(album.Id))
                 throw EStoreRefused("Das Album „" + name +
                                     "“ hat schon Einträge; seine Einteilung kann sich nur noch in den Faktoren ändern");
-            album.LayoutText = layout->Text();
-            album.Pictures = layout->PictureCount();
+            after.LayoutText = layout->Text();
+            pictures = layout->PictureCount();
         }
-        CheckSettings(settings, album.Pictures);
-        album.Settings = settings;
-        Impl_->Rows.Update(album);
+        CheckSettings(settings, pictures);
         TStepRecord step = NewStep(TStepKind::Settings);
         step.Note = note;
+        step.SettingsBefore = SettingsStateText(before);
+        step.SettingsAfter = SettingsStateText(after);
         Impl_->Rows.Append(album, step);
     });
 }
@@ -241,7 +256,10 @@ TStep TAlbumStore::Undo(const std::string& name)
         const auto done = Impl_->Rows.LastDone(album.Id);
         if (!done)
             throw EStoreRefused("Im Album „" + name + "“ gibt es nichts rückgängig zu machen");
+        const TStepRecord original = Impl_->Original(album, *done);
         TStepRecord step = NewStep(TStepKind::Undo);
+        step.SettingsBefore = original.SettingsAfter;
+        step.SettingsAfter = original.SettingsBefore;
         step.Added = done->Removed;
         step.Removed = done->Added;
         step.PacketDelta = -done->PacketDelta;
@@ -266,10 +284,33 @@ TStep TAlbumStore::Redo(const std::string& name)
         step.Source = undone->Source;
         step.PacketDelta = undone->PacketDelta;
         step.Cost = undone->Cost;
+        step.SettingsBefore = undone->SettingsBefore;
+        step.SettingsAfter = undone->SettingsAfter;
         step.Target = undone->Seq;
         CheckCopiesSuffice(Impl_->Rows, album, step.Added, step.Removed);
         Impl_->Rows.Append(album, step);
         return step.ToStep();
+    });
+}
+
+std::optional<TStep> TAlbumStore::NextUndo(const std::string& name)
+{
+    return Impl_->Database.Read([&]() -> std::optional<TStep> {
+        const TAlbumRow album = Impl_->Rows.Get(name);
+        const auto done = Impl_->Rows.LastDone(album.Id);
+        if (!done)
+            return std::nullopt;
+        return Impl_->Original(album, *done).ToStep();
+    });
+}
+
+std::optional<TStep> TAlbumStore::NextRedo(const std::string& name)
+{
+    return Impl_->Database.Read([&]() -> std::optional<TStep> {
+        const auto undone = Impl_->Rows.LastUndone(Impl_->Rows.Get(name).Id);
+        if (!undone)
+            return std::nullopt;
+        return undone->ToStep();
     });
 }
 

@@ -40,7 +40,7 @@ public:
     using EStoreError::EStoreError;
 };
 
-inline constexpr int StoreSchemaVersion = 2;
+inline constexpr int StoreSchemaVersion = 3;
 
 struct TAlbumSettings {
     std::int32_t PacketSize = 7;
@@ -144,11 +144,16 @@ public:
     void ApplySwap(const std::string& name, const std::vector<std::int32_t>& got,
                    const std::vector<std::int32_t>& gave);
 
-    // Reverses the last step not yet undone; repeats the last undone one.
-    // Refused when there is nothing to undo or redo, or when the counts
-    // would turn negative. Returns the new step.
+    // Reverses the latest step in effect, whatever it is (a packet, a
+    // swap, a change of settings or layout, a redo); repeats the last one
+    // undone. Refused when there is nothing to undo or redo, or when the
+    // counts would turn negative. Returns the new step.
     TStep Undo(const std::string& name);
     TStep Redo(const std::string& name);
+    // The step that Undo would reverse (for a redo: the step it repeated)
+    // and the one Redo would repeat; none when there is nothing.
+    std::optional<TStep> NextUndo(const std::string& name);
+    std::optional<TStep> NextRedo(const std::string& name);
 
     std::vector<TStep> History(const std::string& name);
     // The packets opened and not undone, oldest first.

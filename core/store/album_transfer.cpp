@@ -2,6 +2,7 @@
 
 #include "core/collection/layout.h"
 #include "core/store/album_checks.h"
+#include "core/store/settings_state.h"
 #include "core/text/excerpt.h"
 #include "core/text/names.h"
 
@@ -132,13 +133,6 @@ std::vector<std::int32_t> Pictures(const TAlbumLayout& layout, const TJson& code
     return pictures;
 }
 
-TJson SettingsJson(const TAlbumSettings& settings)
-{
-    return TJson{{"packetSize", settings.PacketSize},      {"packetPrice", Optional(settings.PacketPrice)},
-                 {"orderPrice", Optional(settings.OrderPrice)}, {"orderFee", Optional(settings.OrderFee)},
-                 {"orderCap", Optional(settings.OrderCap)},  {"budget", Optional(settings.Budget)}};
-}
-
 std::optional<double> OptionalAmount(const TJson& value, const std::string& field)
 {
     if (value.is_null())
@@ -181,6 +175,12 @@ TJson StepJson(const TAlbumLayout& layout, const TStepRecord& step)
                {"cost", step.Cost},
                {"target", Optional(step.Target)},
                {"note", step.Note}};
+    if (!step.SettingsBefore.empty())
+        json["settingsBefore"] = TJson::parse(step.SettingsBefore);
+    if (!step.SettingsAfter.empty())
+        json["settingsAfter"] = TJson::parse(step.SettingsAfter);
+    if (!step.Origin.empty())
+        json["origin"] = step.Origin;
     return json;
 }
 
@@ -207,6 +207,17 @@ TStepRecord StepFrom(const TAlbumLayout& layout, const TJson& json)
         RefuseField("history.time", "„" + Excerpt(step.Time) + "“ ist keine Zeit wie 2026-12-16T12:00:00Z");
     if (!IsOneLine(step.Note))
         RefuseField("history.note", "die Notiz ist zu lang oder hat Zeilenumbrüche");
+    // Checked by reading them back: a state that is not one is refused.
+    if (step.Kind == TStepKind::Settings && json.contains("settingsBefore") && json.contains("settingsAfter")) {
+        step.SettingsBefore = json.at("settingsBefore").dump();
+        step.SettingsAfter = json.at("settingsAfter").dump();
+        for (const std::string* state : {&step.SettingsBefore, &step.SettingsAfter}) {
+            const TSettingsState read = SettingsStateFromText(*state);
+            CheckSettings(read.Settings, TAlbumLayout::Parse(read.LayoutText).PictureCount());
+        }
+    }
+    if (json.contains("origin"))
+        step.Origin = Text(json.at("origin"), "history.origin");
     return step;
 }
 
@@ -223,6 +234,13 @@ void DeriveEffect(TAlbumRows& rows, const TAlbumRow& album, TStepRecord& step)
         RefuseText("ein Schritt bezieht sich auf einen unbekannten");
     const bool undo = step.Kind == TStepKind::Undo;
     step.PacketDelta = undo ? -target->PacketDelta : target->PacketDelta;
+    auto original = target;
+    if (target->Kind == TStepKind::Redo)
+        original = rows.StepBySeq(album.Id, target->Target.value_or(0));
+    if (!original)
+        RefuseText("ein Schritt bezieht sich auf einen unbekannten");
+    step.SettingsBefore = undo ? original->SettingsAfter : original->SettingsBefore;
+    step.SettingsAfter = undo ? original->SettingsBefore : original->SettingsAfter;
     if (step.Added != (undo ? target->Removed : target->Added) ||
         step.Removed != (undo ? target->Added : target->Removed))
         RefuseText("ein Schritt passt nicht zu dem, den er zurücknimmt oder wiederholt");
@@ -300,6 +318,8 @@ TImportOutcome ImportParsed(TAlbumRows& rows, const TJson& json)
         rows.Append(*album, step);
         ++outcome.StepsAdded;
     }
+    // The settings as the export has them, whatever older steps did not say.
+    rows.Update(incoming);
     CheckCounts(rows, *album, layout, json);
     return outcome;
 }

@@ -42,7 +42,9 @@ TStep TStepRecord::ToStep() const
 
 bool TStepRecord::Undoable() const
 {
-    return Kind != TStepKind::Create && Kind != TStepKind::Settings && Kind != TStepKind::Undo;
+    if (Kind == TStepKind::Settings)
+        return !SettingsBefore.empty();
+    return Kind != TStepKind::Create && Kind != TStepKind::Undo;
 }
 
 std::string KindName(TStepKind kind)

@@ -27,9 +27,19 @@ struct TStepRecord {
     double Cost = 0;
     std::optional<std::int64_t> Target;  // Seq of the step undone or redone
     std::string Note;
+    // A change of settings: the settings and layout before and after it
+    // (SettingsStateText). An undo or redo of one carries the state it
+    // leaves as After. Empty for every other step, and for changes written
+    // before they were kept, which therefore cannot be undone.
+    std::string SettingsBefore;
+    std::string SettingsAfter;
+    // For a swap: a fingerprint of the friend's list it was read from.
+    std::string Origin;
 
     TStep ToStep() const;
-    // Whether the step changes counts and takes part in undo and redo.
+    // Whether the step takes part in undo and redo: every step but the
+    // album's creation, the undos themselves and changes of settings that
+    // were written without their earlier state.
     bool Undoable() const;
 };
 

@@ -72,12 +72,22 @@ UPDATE steps SET uid = lower(hex(randomblob(16)));
 CREATE UNIQUE INDEX steps_uid ON steps (uid);
 )sql";
 
+// Changes of settings keep the state before and after them, so that they
+// can be undone; a swap keeps where it came from. Changes written before
+// have no earlier state and stay out of undo, as they were.
+const char* const SchemaVersion3 = R"sql(
+ALTER TABLE steps ADD COLUMN settings_before TEXT NOT NULL DEFAULT '';
+ALTER TABLE steps ADD COLUMN settings_after TEXT NOT NULL DEFAULT '';
+ALTER TABLE steps ADD COLUMN origin TEXT NOT NULL DEFAULT '';
+CREATE INDEX steps_origin ON steps (album_id, origin) WHERE origin <> '';
+)sql";
+
 }  // namespace
 
 const std::vector<std::string>& StoreMigrations()
 {
-    static const std::vector<std::string> scripts{SchemaVersion1, SchemaVersion2};
-    static_assert(StoreSchemaVersion == 2, "a new schema version needs its script");
+    static const std::vector<std::string> scripts{SchemaVersion1, SchemaVersion2, SchemaVersion3};
+    static_assert(StoreSchemaVersion == 3, "a new schema version needs its script");
     return scripts;
 }
 

@@ -21,7 +21,7 @@ void TCollectionModel::OpenDatabase(const QString& path)
     Album_.reset();
     emit AlbumsChanged();
     emit CurrentAlbumChanged();
-    UpdateUndoTexts(true);
+    UpdateUndoTexts();
 }
 
 QString TCollectionModel::DatabasePath() const
@@ -69,7 +69,7 @@ void TCollectionModel::SelectAlbum(const QString& name)
     else
         Album_ = Store().Load(name.toStdString());
     emit CurrentAlbumChanged();
-    UpdateUndoTexts(true);
+    UpdateUndoTexts();
 }
 
 void TCollectionModel::CreateAlbum(const QString& name, const TAlbumLayout& layout, const TAlbumSettings& settings)
@@ -99,7 +99,7 @@ void TCollectionModel::DeleteAlbum()
     Album_.reset();
     emit AlbumsChanged();
     emit CurrentAlbumChanged();
-    UpdateUndoTexts(true);
+    UpdateUndoTexts();
 }
 
 void TCollectionModel::ChangeSettings(const TAlbumSettings& settings, const std::optional<TAlbumLayout>& layout)
@@ -117,7 +117,6 @@ TPacketOutcome TCollectionModel::RecordPacket(const std::vector<std::int32_t>& p
 {
     RequireAlbum();
     TPacketOutcome outcome = Store().RecordPacket(Album_->Name, pictures);
-    PushStep(TStepKind::Packet, pictures, {});
     Reload(pictures);
     return outcome;
 }
@@ -126,7 +125,6 @@ void TCollectionModel::AddPicture(std::int32_t picture)
 {
     RequireAlbum();
     Store().AddPictures(Album_->Name, {picture}, TSource::Swap);
-    PushStep(TStepKind::Add, {picture}, {});
     Reload({picture});
 }
 
@@ -134,7 +132,6 @@ void TCollectionModel::GivePicture(std::int32_t picture)
 {
     RequireAlbum();
     Store().GivePictures(Album_->Name, {picture});
-    PushStep(TStepKind::Give, {}, {picture});
     Reload({picture});
 }
 
@@ -144,7 +141,6 @@ void TCollectionModel::ApplySwap(const std::vector<std::int32_t>& got, const std
     if (got.empty() && gave.empty())
         throw EStoreRefused("Es gibt nichts zu tauschen; nichts eingetragen");
     Store().ApplySwap(Album_->Name, got, gave);
-    PushStep(TStepKind::Swap, got, gave);
     std::vector<std::int32_t> touched = got;
     touched.insert(touched.end(), gave.begin(), gave.end());
     Reload(touched);
@@ -164,27 +160,13 @@ void TCollectionModel::ApplySwapTo(const QString& album, const std::vector<std::
 void TCollectionModel::Undo()
 {
     RequireAlbum();
-    const TStep step = Store().Undo(Album_->Name);
-    if (!Done_.empty()) {
-        Undone_.push_back(Done_.back());
-        Done_.pop_back();
-    }
-    std::vector<std::int32_t> touched = step.Added;
-    touched.insert(touched.end(), step.Removed.begin(), step.Removed.end());
-    Reload(touched);
+    Reverse(Store().Undo(Album_->Name));
 }
 
 void TCollectionModel::Redo()
 {
     RequireAlbum();
-    const TStep step = Store().Redo(Album_->Name);
-    if (!Undone_.empty()) {
-        Done_.push_back(Undone_.back());
-        Undone_.pop_back();
-    }
-    std::vector<std::int32_t> touched = step.Added;
-    touched.insert(touched.end(), step.Removed.begin(), step.Removed.end());
-    Reload(touched);
+    Reverse(Store().Redo(Album_->Name));
 }
 
 std::vector<std::vector<std::int32_t>> TCollectionModel::PacketLog()
@@ -209,33 +191,26 @@ void TCollectionModel::Reload(const std::vector<std::int32_t>& touched)
     UpdateUndoTexts();
 }
 
-void TCollectionModel::PushStep(TStepKind kind, const std::vector<std::int32_t>& added,
-                                const std::vector<std::int32_t>& removed)
+void TCollectionModel::Reverse(const TStep& step)
 {
-    TStep step;
-    step.Kind = kind;
-    step.Added = added;
-    step.Removed = removed;
-    Done_.push_back(std::move(step));
-    Undone_.clear();
+    const std::string layout = Album_->Layout.Text();
+    std::vector<std::int32_t> touched = step.Added;
+    touched.insert(touched.end(), step.Removed.begin(), step.Removed.end());
+    Reload(touched);
+    // Undoing or redoing a change of settings changes what the pages show.
+    if (touched.empty() || Album_->Layout.Text() != layout)
+        emit CurrentAlbumChanged();
 }
 
-void TCollectionModel::UpdateUndoTexts(bool fromHistory)
+void TCollectionModel::UpdateUndoTexts()
 {
-    if (fromHistory) {
-        Done_.clear();
-        Undone_.clear();
-        if (Store_ && Album_) {
-            TUndoStacks stacks = UndoStacksOf(Store_->History(Album_->Name));
-            Done_ = std::move(stacks.Done);
-            Undone_ = std::move(stacks.Undone);
-        }
-    }
     QString undo, redo;
-    if (Album_ && !Done_.empty())
-        undo = StepText(Album_->Layout, Done_.back());
-    if (Album_ && !Undone_.empty())
-        redo = StepText(Album_->Layout, Undone_.back());
+    if (Store_ && Album_) {
+        if (const auto step = Store_->NextUndo(Album_->Name))
+            undo = StepText(Album_->Layout, *step);
+        if (const auto step = Store_->NextRedo(Album_->Name))
+            redo = StepText(Album_->Layout, *step);
+    }
     if (undo != UndoText_ || redo != RedoText_) {
         UndoText_ = undo;
         RedoText_ = redo;

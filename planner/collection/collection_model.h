@@ -84,17 +84,13 @@ private:
     void RequireAlbum() const;
     // Reads the current album back after a step and announces it.
     void Reload(const std::vector<std::int32_t>& touched);
-    void PushStep(TStepKind kind, const std::vector<std::int32_t>& added, const std::vector<std::int32_t>& removed);
-    // Reads the undo and redo stacks from the history (a new album), or
-    // keeps them as they are and only retells them.
-    void UpdateUndoTexts(bool fromHistory = false);
+    // Reads the album back after an undo or redo.
+    void Reverse(const TStep& step);
+    // Asks the store what Undo and Redo would take next and tells it.
+    void UpdateUndoTexts();
 
     std::unique_ptr<TAlbumStore> Store_;
     std::optional<TAlbum> Album_;
-    // The steps that Undo and Redo would take next, last on top; kept in
-    // step with the store so a step needs no reading of the history.
-    std::vector<TStep> Done_;
-    std::vector<TStep> Undone_;
     QString UndoText_;
     QString RedoText_;
 };

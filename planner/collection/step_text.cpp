@@ -2,40 +2,6 @@
 
 #include <QStringList>
 
-#include <map>
-
-TUndoStacks UndoStacksOf(const std::vector<TStep>& history)
-{
-    std::map<std::int64_t, const TStep*> byId;
-    TUndoStacks stacks;
-    for (const TStep& step : history) {
-        byId[step.Id] = &step;
-        switch (step.Kind) {
-        case TStepKind::Create:
-        case TStepKind::Settings:
-            break;
-        case TStepKind::Undo:
-            if (!stacks.Done.empty()) {
-                TStep reversed = stacks.Done.back();
-                stacks.Done.pop_back();
-                stacks.Undone.push_back(std::move(reversed));
-            }
-            break;
-        case TStepKind::Redo:
-            if (!stacks.Undone.empty()) {
-                stacks.Done.push_back(stacks.Undone.back());
-                stacks.Undone.pop_back();
-            }
-            break;
-        default:
-            stacks.Done.push_back(step);
-            stacks.Undone.clear();
-            break;
-        }
-    }
-    return stacks;
-}
-
 QString CodesText(const TAlbumLayout& layout, const std::vector<std::int32_t>& pictures, int most)
 {
     QStringList codes;

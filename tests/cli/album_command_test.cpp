@@ -144,6 +144,23 @@ TEST_F(AlbumCommandTest, UndoAndRedoHoldAcrossRuns)
     EXPECT_EQ(kinds, (std::vector<std::string>{"create", "packet", "give", "undo", "undo", "redo"}));
 }
 
+// Undo takes back the latest step whatever it is, and says which.
+TEST_F(AlbumCommandTest, UndoTakesBackASettingsChangeAndSaysSo)
+{
+    Ok({"new", "WM", "--layout", Layout, "--packet", "3", "--packet-price", "1.20"});
+    Ok({"packet", "WM", "MEX 1", "MEX 2", "MEX 3"});
+    Ok({"settings", "WM", "--packet-price", "1.50"});
+    EXPECT_NE(Ok({"undo", "WM"}).find("Rückgängig gemacht: Einstellungen geändert"), std::string::npos);
+    EXPECT_DOUBLE_EQ(Json({"settings", "WM"})["PacketPrice"].get<double>(), 1.2);
+    EXPECT_EQ(Json({"list"})[0]["Packets"], 1);
+    EXPECT_NE(Ok({"redo", "WM"}).find("Wiederholt: Einstellungen geändert"), std::string::npos);
+    EXPECT_DOUBLE_EQ(Json({"settings", "WM"})["PacketPrice"].get<double>(), 1.5);
+    Ok({"undo", "WM"});  // the redo: named as the change it repeated
+    EXPECT_NE(Ok({"redo", "WM"}).find("Wiederholt: Einstellungen geändert"), std::string::npos);
+    EXPECT_NE(Ok({"undo", "WM"}).find("Rückgängig gemacht: Einstellungen geändert"), std::string::npos);
+    EXPECT_NE(Ok({"undo", "WM"}).find("Rückgängig gemacht: Tüte: MEX 1"), std::string::npos);
+}
+
 TEST_F(AlbumCommandTest, SwapWithAFriendsPastedLists)
 {
     Ok({"new", "WM", "--layout", Layout, "--packet", "5"});

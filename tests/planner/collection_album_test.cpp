@@ -169,6 +169,26 @@ TEST_F(TCollectionWindowTest, APacketTypedIsRecordedAndUndoneAndRedoneWithTheSte
     EXPECT_FALSE(Window->RedoAction().isEnabled());
 }
 
+// A change of settings is the latest step: the Edit menu names it, Ctrl+Z
+// takes it back with the layout's factors, the packet stays.
+TEST_F(TCollectionWindowTest, UndoTakesBackASettingsChangeAndTheMenuSaysSo)
+{
+    MakeAlbum(QStringLiteral("WM"), QStringLiteral("1-20"), PacketsOf(5));
+    TypePacket(QStringLiteral("1 2 3"));
+    Window->Collection().ChangeSettings(PacketsOf(4), TAlbumLayout::Parse("1-20 x0.5"));
+    EXPECT_TRUE(Window->UndoAction().text().startsWith(QStringLiteral("&Rückgängig: Einstellungen geändert")))
+        << Window->UndoAction().text().toStdString();
+    QTest::keyClick(Window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Album().Settings.PacketSize, 5);
+    EXPECT_DOUBLE_EQ(Album().Layout.Factor(0), 1.0);
+    EXPECT_EQ(Album().Packets, 1);
+    EXPECT_TRUE(Window->UndoAction().text().startsWith(QStringLiteral("&Rückgängig: Tüte: 1, 2, 3")));
+    EXPECT_TRUE(Window->RedoAction().text().startsWith(QStringLiteral("&Wiederholen: Einstellungen geändert")));
+    QTest::keyClick(Window.get(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Album().Settings.PacketSize, 4);
+    EXPECT_DOUBLE_EQ(Album().Layout.Factor(0), 0.5);
+}
+
 TEST_F(TCollectionWindowTest, AWrongCodeIsMarkedAtTheFieldAndNothingIsRecorded)
 {
     MakeAlbum(QStringLiteral("WM"), QStringLiteral("00, FWC 1-29, MEX 1-20"), PacketsOf(5));

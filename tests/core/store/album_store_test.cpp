@@ -133,6 +133,7 @@ TEST_F(AlbumStoreTest, MoneyCountsPacketsAndOrdersApart)
     EXPECT_DOUBLE_EQ(album.OrderedCost, 2.6);
     EXPECT_DOUBLE_EQ(album.Spent(), 2.6);
     Store.Undo("WM");  // the free order
+    Store.Undo("WM");  // the prices taken away
     Store.Undo("WM");  // the gift
     Store.Undo("WM");  // the swap
     const TStep undone = Store.Undo("WM");
@@ -151,26 +152,37 @@ TEST_F(AlbumStoreTest, UndoReversesAndRedoRepeatsInOrder)
     EXPECT_EQ(undo.Kind, TStepKind::Undo);
     EXPECT_EQ(undo.Target, 5);
     EXPECT_EQ(undo.Removed, (TPictures{3}));
-    undo = Store.Undo("WM");  // passes over the settings change, which stays
+    EXPECT_EQ(Store.NextUndo("WM")->Kind, TStepKind::Settings);
+    undo = Store.Undo("WM");  // the settings change, the latest step in effect
+    EXPECT_EQ(undo.Target, 4);
+    EXPECT_EQ(Store.Load("WM").Settings.PacketSize, 5);
+    EXPECT_EQ(Store.Load("WM").Settings.PacketPrice, 1.5);
+    undo = Store.Undo("WM");
     EXPECT_EQ(undo.Target, 3);
     EXPECT_EQ(undo.Added, (TPictures{1}));
-    EXPECT_EQ(Store.Load("WM").Settings.PacketSize, 4);
     EXPECT_EQ(Store.Load("WM").Packets, 1);
+    EXPECT_EQ(Store.NextRedo("WM")->Id, 3);
 
     const TStep redo = Store.Redo("WM");  // the give again
     EXPECT_EQ(redo.Kind, TStepKind::Redo);
     EXPECT_EQ(redo.Target, 3);
     EXPECT_EQ(Store.Load("WM").Copies[1], 0);
+    EXPECT_EQ(Store.NextUndo("WM")->Id, 3);  // the step the redo repeated
     Store.Undo("WM");  // undoes the redo
     Store.Redo("WM");  // and repeats the give once more
     EXPECT_EQ(Store.History("WM").back().Target, 3);
+    EXPECT_EQ(Store.Redo("WM").Target, 4);  // the settings change again
+    EXPECT_EQ(Store.Load("WM").Settings.PacketSize, 4);
+    EXPECT_FALSE(Store.Load("WM").Settings.PacketPrice);
 
     Store.RecordPacket("WM", {9});  // ends the chain of redo
     EXPECT_THROW(Store.Redo("WM"), EStoreRefused);
+    EXPECT_FALSE(Store.NextRedo("WM"));
     EXPECT_EQ(Kinds(), (std::vector<TStepKind>{TStepKind::Create, TStepKind::Packet, TStepKind::Give,
                                                 TStepKind::Settings, TStepKind::Packet, TStepKind::Undo,
-                                                TStepKind::Undo, TStepKind::Redo, TStepKind::Undo,
-                                                TStepKind::Redo, TStepKind::Packet}));
+                                                TStepKind::Undo, TStepKind::Undo, TStepKind::Redo,
+                                                TStepKind::Undo, TStepKind::Redo, TStepKind::Redo,
+                                                TStepKind::Packet}));
     const auto album = Store.Load("WM");
     EXPECT_EQ(album.Copies, ReplayCounts(Store.History("WM"), 20));
     EXPECT_EQ(album.Packets, 2);
@@ -185,7 +197,59 @@ TEST_F(AlbumStoreTest, UndoReversesAndRedoRepeatsInOrder)
     }
     EXPECT_EQ(Store.Load("WM").Copies, TPictures(20, 0));
     EXPECT_EQ(Store.Load("WM").Packets, 0);
+    EXPECT_EQ(Store.Load("WM").Settings.PacketSize, 5);
     EXPECT_TRUE(Store.PacketLog("WM").empty());
+    EXPECT_FALSE(Store.NextUndo("WM"));
+}
+
+// The collector's case: a settings change, an undo, a new packet. The undo
+// took back the change, so the packet before it stays recorded.
+TEST_F(AlbumStoreTest, UndoAfterSettingsChangeKeepsThePacketBefore)
+{
+    Store.RecordPacket("WM", {1, 2, 3});
+    TAlbumSettings dearer = SmallSettings();
+    dearer.PacketPrice = 2.0;
+    Store.ChangeSettings("WM", dearer, {}, "Tütenpreis 2,00 €");
+    Store.Undo("WM");
+    Store.RecordPacket("WM", {4});
+    const auto album = Store.Load("WM");
+    EXPECT_EQ(album.Packets, 2);
+    EXPECT_EQ(album.Settings.PacketPrice, 1.5);
+    EXPECT_EQ(Store.PacketLog("WM"), (std::vector<TPictures>{{1, 2, 3}, {4}}));
+}
+
+// Layouts are part of a settings change: undo and redo bring back the
+// pictures, codes and factors, also across a reopen and an export.
+TEST_F(AlbumStoreTest, UndoAndRedoOfLayoutChanges)
+{
+    Store.ChangeSettings("WM", SmallSettings(), TAlbumLayout::Parse("1-10, GL 1-5"), "Glitzer dazu");
+    Store.RecordPacket("WM", {14});
+    Store.ChangeSettings("WM", SmallSettings(), TAlbumLayout::Parse("1-10, GL 1-5 x0.5"), "Glitzer seltener");
+
+    TAlbumStore reopened(Store.Path());
+    reopened.Undo("WM");
+    EXPECT_DOUBLE_EQ(reopened.Load("WM").Layout.Factor(14), 1.0);
+    reopened.Undo("WM");  // the packet
+    reopened.Undo("WM");  // 15 pictures back to 20
+    auto album = reopened.Load("WM");
+    EXPECT_EQ(album.Layout.Text(), SmallLayout().Text());
+    EXPECT_EQ(album.Copies, TPictures(20, 0));
+    reopened.Redo("WM");
+    reopened.Redo("WM");
+    reopened.Redo("WM");
+    album = reopened.Load("WM");
+    EXPECT_EQ(album.Layout.PictureCount(), 15);
+    EXPECT_DOUBLE_EQ(album.Layout.Factor(14), 0.5);
+    EXPECT_EQ(album.Copies[14], 1);
+
+    TTempFolder other;
+    TAlbumStore copy(other.File("kopie.db"));
+    copy.Import(Store.Export("WM"));
+    copy.Undo("WM");
+    EXPECT_DOUBLE_EQ(copy.Load("WM").Layout.Factor(14), 1.0);
+    copy.Undo("WM");
+    copy.Undo("WM");
+    EXPECT_EQ(copy.Load("WM").Layout.PictureCount(), 20);
 }
 
 TEST_F(AlbumStoreTest, UndoAndRedoReachBackPastAReopen)

@@ -94,7 +94,8 @@ TEST(StoreFileTest, FilesNotOursAreRefusedAndLeftAsTheyWere)
         {"newer version",
          [](const std::string& path) {
              MakeStore(path);
-             RunSql(path, "PRAGMA user_version = 3; CREATE TABLE pages (id INTEGER)");
+             RunSql(path, "PRAGMA user_version = " + std::to_string(StoreSchemaVersion + 1) +
+                           "; CREATE TABLE pages (id INTEGER)");
          },
          "neueren Version"},
         {"our id without our tables",

@@ -129,3 +129,64 @@ TEST_F(StoreMigrationTest, AMigrationTriedAgainMakesNoSecondBackup)
 }
 
 }  // namespace
+
+namespace {
+
+// A file as the previous version wrote it: schema 2, a packet, a settings
+// change without its earlier state (which that version kept out of undo).
+const char* const Version2Data = R"sql(
+INSERT INTO albums (id, uid, name, layout, pictures, packet_size, packet_price, packets)
+    VALUES (1, '0123456789abcdef0123456789abcdef', 'WM', '1-10', 10, 3, 0.8, 1);
+INSERT INTO steps (id, album_id, seq, uid, kind, time, added, removed, source, packet_delta, target, note) VALUES
+    (1, 1, 1, 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa1', 'create', '2026-05-01T10:00:00Z', '', '', NULL, 0, NULL, '1-10'),
+    (2, 1, 2, 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa2', 'packet', '2026-05-02T10:00:00Z', '0 1 2', '', NULL, 1, NULL, ''),
+    (3, 1, 3, 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa3', 'settings', '2026-05-03T10:00:00Z', '', '', NULL, 0, NULL,
+     'Einstellungen geändert');
+INSERT INTO copies (album_id, picture, count) VALUES (1, 0, 1), (1, 1, 1), (1, 2, 1);
+INSERT INTO done_steps (album_id, step_id) VALUES (1, 2);
+PRAGMA user_version = 2;
+)sql";
+
+class StoreMigrationFromVersion2Test : public ::testing::Test {
+protected:
+    StoreMigrationFromVersion2Test() : Path(Folder.File("sammlung.db"))
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(Path.c_str(), &db);
+        const std::string script =
+            "BEGIN;" + StoreMigrations().at(0) + StoreMigrations().at(1) + Version2Data + "COMMIT;";
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &error);
+        EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
+
+    TTempFolder Folder;
+    std::string Path;
+};
+
+TEST_F(StoreMigrationFromVersion2Test, OldSettingsChangesStayOutOfUndoAndNewOnesAreUndone)
+{
+    TAlbumStore store(Path);
+    EXPECT_EQ(UserVersion(Path + ".v2.bak"), 2);
+    // The old change has no earlier state to bring back: undo names and
+    // takes the packet, as before.
+    EXPECT_EQ(store.NextUndo("WM")->Kind, TStepKind::Packet);
+
+    TAlbumSettings settings = PacketsOf(3);
+    settings.PacketPrice = 1.0;
+    store.ChangeSettings("WM", settings, {}, "Tütenpreis 1,00 €");
+    EXPECT_EQ(store.NextUndo("WM")->Kind, TStepKind::Settings);
+    EXPECT_EQ(store.Undo("WM").Target, 4);
+    EXPECT_EQ(store.Load("WM").Settings.PacketPrice, 0.8);
+    EXPECT_EQ(store.Undo("WM").Target, 2);
+    EXPECT_EQ(store.Load("WM").Packets, 0);
+    EXPECT_THROW(store.Undo("WM"), EStoreRefused);
+    EXPECT_EQ(store.Redo("WM").Target, 2);
+    EXPECT_EQ(store.Redo("WM").Target, 4);
+    EXPECT_EQ(store.Load("WM").Settings.PacketPrice, 1.0);
+    EXPECT_EQ(store.Import(store.Export("WM")).StepsAdded, 0);
+}
+
+}  // namespace
