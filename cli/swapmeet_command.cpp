@@ -3,6 +3,7 @@
 #include "cli/json_line.h"
 #include "cli/swapmeet_json.h"
 #include "cli/swapmeet_participants.h"
+#include "core/store/swap_meet_record.h"
 #include "core/swapmeet/swap_meet_text.h"
 
 #include <CLI/CLI.hpp>
@@ -12,24 +13,14 @@
 
 namespace {
 
-// Records every album participant's swap as one step of their album.
+// Records the swaps of the album participants (the first ones), the whole
+// meet in one transaction.
 std::vector<std::string> ApplyToAlbums(TAlbumStore& store, const TGatheredMeet& meet, const TSwapMeetResult& result)
 {
-    std::vector<std::string> applied;
-    for (std::size_t p = 0; p < meet.AlbumParticipants; ++p) {
-        const TSwapMeetOutcome& outcome = result.Participants[p];
-        if (outcome.Gives.empty() && outcome.Receives.empty())
-            continue;
-        std::vector<std::int32_t> got;
-        for (const TSwapTransfer& t : outcome.Receives)
-            got.push_back(t.Picture);
-        std::vector<std::int32_t> gave;
-        for (const TSwapTransfer& t : outcome.Gives)
-            gave.push_back(t.Picture);
-        store.ApplySwap(meet.Input.Participants[p].Name, got, gave);
-        applied.push_back(meet.Input.Participants[p].Name);
-    }
-    return applied;
+    std::vector<std::string> albums;
+    for (std::size_t p = 0; p < meet.AlbumParticipants; ++p)
+        albums.push_back(meet.Input.Participants[p].Name);
+    return RecordSwapMeet(store, meet.Input, result, albums);
 }
 
 std::string RunSwapMeet(const TSwapMeetOptions& options, std::istream& in)

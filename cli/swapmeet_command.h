@@ -12,7 +12,8 @@
 // --packet is the packet size of list participants (default: the first
 // album's, else 7). --priority gives family mode's order, first named
 // first. --apply records every album participant's swap as one step of
-// that album (never anything for a list). A refused input (a list with
+// that album (never anything for a list), the whole meet in one
+// transaction that a changed album refuses. A refused input (a list with
 // something unreadable names its participant and line) is an error of the
 // computation: exit status 1, nothing recorded.
 #pragma once

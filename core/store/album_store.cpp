@@ -57,6 +57,20 @@ struct TAlbumStore::TImpl {
         return *original;
     }
 
+    // Appends a swap step to `album` after the checks.
+    void AppendSwap(const TAlbumRow& album, const std::vector<std::int32_t>& got,
+                    const std::vector<std::int32_t>& gave)
+    {
+        CheckPictures(album, got, "Die Liste der eingetauschten Bilder");
+        CheckPictures(album, gave, "Die Liste der weggetauschten Bilder");
+        CheckCopiesSuffice(Rows, album, {}, gave);
+        TStepRecord step = NewStep(TStepKind::Swap);
+        step.Added = got;
+        step.Removed = gave;
+        step.Source = TSource::Swap;
+        Rows.Append(album, step);
+    }
+
     TStoreDatabase Database;
     TAlbumRows Rows;
 };
@@ -236,16 +250,23 @@ void TAlbumStore::GivePictures(const std::string& name, const std::vector<std::i
 void TAlbumStore::ApplySwap(const std::string& name, const std::vector<std::int32_t>& got,
                             const std::vector<std::int32_t>& gave)
 {
+    Impl_->Database.Write([&] { Impl_->AppendSwap(Impl_->Rows.Get(name), got, gave); });
+}
+
+void TAlbumStore::ApplySwaps(const std::vector<TAlbumSwap>& swaps)
+{
     Impl_->Database.Write([&] {
-        const TAlbumRow album = Impl_->Rows.Get(name);
-        CheckPictures(album, got, "Die Liste der eingetauschten Bilder");
-        CheckPictures(album, gave, "Die Liste der weggetauschten Bilder");
-        CheckCopiesSuffice(Impl_->Rows, album, {}, gave);
-        TStepRecord step = NewStep(TStepKind::Swap);
-        step.Added = got;
-        step.Removed = gave;
-        step.Source = TSource::Swap;
-        Impl_->Rows.Append(album, step);
+        // Each album is compared right before its own step, so an album
+        // named twice finds its copies changed by its first step.
+        for (const TAlbumSwap& swap : swaps) {
+            const TAlbumRow album = Impl_->Rows.Get(swap.Album);
+            if (Impl_->Rows.Copies(album) != swap.CopiesSeen)
+                throw EStoreRefused("Das Album „" + swap.Album +
+                                    "“ wurde inzwischen geändert; das Tauschtreffen ist nicht eingetragen, "
+                                    "bitte neu berechnen");
+            if (!swap.Got.empty() || !swap.Gave.empty())
+                Impl_->AppendSwap(album, swap.Got, swap.Gave);
+        }
     });
 }
 

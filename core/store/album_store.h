@@ -99,6 +99,15 @@ struct TStoreOptions {
     std::int64_t MaxPageCount = 0;    // > 0: the file may not grow past this many pages (a full disk)
 };
 
+// One album's part in a swap meet: the pictures it got and gave, and its
+// copies per picture as the meet saw them when it was arranged.
+struct TAlbumSwap {
+    std::string Album;
+    std::vector<std::int32_t> Got;
+    std::vector<std::int32_t> Gave;
+    std::vector<std::int32_t> CopiesSeen;
+};
+
 struct TImportOutcome {
     std::string Album;
     std::int64_t StepsAdded = 0;  // 0 when everything was there already
@@ -143,6 +152,12 @@ public:
     // A swap that took place: one step.
     void ApplySwap(const std::string& name, const std::vector<std::int32_t>& got,
                    const std::vector<std::int32_t>& gave);
+
+    // A swap meet: every album's swap (where it got or gave anything) as one
+    // swap step of that album, all in one transaction. Refused whole, with
+    // nothing written, when an album is unknown, its copies are no longer
+    // those the meet saw (changed meanwhile), or a swap does not fit.
+    void ApplySwaps(const std::vector<TAlbumSwap>& swaps);
 
     // Reverses the latest step in effect, whatever it is (a packet, a
     // swap, a change of settings or layout, a redo); repeats the last one

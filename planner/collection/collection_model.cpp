@@ -1,5 +1,7 @@
 #include "planner/collection/collection_model.h"
 
+#include "core/store/swap_meet_record.h"
+
 #include <algorithm>
 #include <map>
 
@@ -146,15 +148,28 @@ void TCollectionModel::ApplySwap(const std::vector<std::int32_t>& got, const std
     Reload(touched);
 }
 
-void TCollectionModel::ApplySwapTo(const QString& album, const std::vector<std::int32_t>& got,
-                                   const std::vector<std::int32_t>& gave)
+std::vector<std::string> TCollectionModel::RecordSwapMeet(const TSwapMeetInput& input, const TSwapMeetResult& result,
+                                                          const std::vector<std::string>& albums)
 {
-    if (Album_ && album.toStdString() == Album_->Name) {
-        ApplySwap(got, gave);
-        return;
-    }
-    Store().ApplySwap(album.toStdString(), got, gave);
+    const std::vector<std::string> recorded = ::RecordSwapMeet(Store(), input, result, albums);
     emit AlbumsChanged();
+    if (!Album_)
+        return recorded;
+    for (std::size_t p = 0; p < albums.size() && p < result.Participants.size(); ++p) {
+        if (albums[p] != Album_->Name || std::find(recorded.begin(), recorded.end(), albums[p]) == recorded.end())
+            continue;
+        std::vector<std::int32_t> got, gave;
+        for (const TSwapTransfer& t : result.Participants[p].Receives)
+            got.push_back(t.Picture);
+        for (const TSwapTransfer& t : result.Participants[p].Gives)
+            gave.push_back(t.Picture);
+        PushStep(TStepKind::Swap, got, gave);
+        std::vector<std::int32_t> touched = got;
+        touched.insert(touched.end(), gave.begin(), gave.end());
+        Reload(touched);
+        break;
+    }
+    return recorded;
 }
 
 void TCollectionModel::Undo()

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "core/store/album_store.h"
+#include "core/swapmeet/swap_meet.h"
 #include "planner/collection/step_text.h"
 
 #include <QObject>
@@ -58,9 +59,13 @@ public:
     void AddPicture(std::int32_t picture);
     void GivePicture(std::int32_t picture);
     void ApplySwap(const std::vector<std::int32_t>& got, const std::vector<std::int32_t>& gave);
-    // A swap recorded in another album of the database (or the current one).
-    void ApplySwapTo(const QString& album, const std::vector<std::int32_t>& got,
-                     const std::vector<std::int32_t>& gave);
+    // A swap meet that took place: the swaps of the participants that are
+    // albums of the database (`albums[p]`, empty for lists), one step in
+    // each album, the whole meet in one transaction that refuses it when an
+    // album changed since it was arranged. Returns the albums that recorded
+    // a step.
+    std::vector<std::string> RecordSwapMeet(const TSwapMeetInput& input, const TSwapMeetResult& result,
+                                            const std::vector<std::string>& albums);
     void Undo();
     void Redo();
     // What Undo and Redo would do, in words; empty when there is nothing.

@@ -191,9 +191,23 @@ void TMeetPage::Compute()
 {
     if (Watcher_.isRunning() || !Collection_.HasAlbum())
         return;
+    // Albums of the database are arranged as they are now, not as they were
+    // when added: another program may have changed them meanwhile.
+    TSwapMeetParticipant me;
+    try {
+        me = ParticipantOf(Collection_.Store().Load(Collection_.AlbumName().toStdString()));
+        for (TGuest& guest : Guests_) {
+            if (!guest.Album.isEmpty())
+                guest.Participant = ParticipantOf(Collection_.Store().Load(guest.Album.toStdString()));
+        }
+    } catch (const std::exception& error) {
+        ResultText->setPlainText(QString::fromUtf8(error.what()));
+        return;
+    }
+    RefillTable();
     TSwapMeetInput input{Collection_.Album().Layout, {}, {}};
     input.Mode = ModeCombo->currentIndex() == 1 ? TSwapMeetMode::Family : TSwapMeetMode::Fair;
-    input.Participants.push_back(ParticipantOf(Collection_.Album()));
+    input.Participants.push_back(std::move(me));
     for (const TGuest& guest : Guests_)
         input.Participants.push_back(guest.Participant);
     Input_ = input;
@@ -262,23 +276,10 @@ bool TMeetPage::Apply()
     if (!Result_ || !Input_)
         return false;
     try {
-        const TSwapMeetResult result = *Result_;
-        std::vector<QString> albums{Collection_.AlbumName()};
+        std::vector<std::string> albums{Collection_.AlbumName().toStdString()};
         for (const TGuest& guest : Guests_)
-            albums.push_back(guest.Album);
-        int applied = 0;
-        for (std::size_t i = 0; i < result.Participants.size() && i < albums.size(); ++i) {
-            const TSwapMeetOutcome& o = result.Participants[i];
-            if (albums[i].isEmpty() || (o.Gives.empty() && o.Receives.empty()))
-                continue;
-            std::vector<std::int32_t> got, gave;
-            for (const TSwapTransfer& t : o.Receives)
-                got.push_back(t.Picture);
-            for (const TSwapTransfer& t : o.Gives)
-                gave.push_back(t.Picture);
-            Collection_.ApplySwapTo(albums[i], got, gave);
-            ++applied;
-        }
+            albums.push_back(guest.Album.toStdString());
+        const auto applied = Collection_.RecordSwapMeet(*Input_, *Result_, albums).size();
         for (TGuest& guest : Guests_) {
             if (!guest.Album.isEmpty())
                 guest.Participant = ParticipantOf(Collection_.Store().Load(guest.Album.toStdString()));
@@ -287,6 +288,8 @@ bool TMeetPage::Apply()
         emit Message(QStringLiteral("Tauschtreffen in %1 Alben eingetragen").arg(applied));
         return true;
     } catch (const std::exception& error) {
+        // Nothing was recorded; the arrangement no longer fits the albums.
+        Restart();
         QMessageBox::warning(this, QStringLiteral("Tauschtreffen"), QString::fromUtf8(error.what()));
         return false;
     }

@@ -4,7 +4,8 @@
 // (everyone gives as many as they get, in rings) or family mode (one pile);
 // the arrangement runs on a worker thread and shows the rings and what
 // each participant gives and gets. "Eintragen" records the swaps of every
-// participant that is an album of the database, each as one swap step.
+// participant that is an album of the database, each as one swap step, the
+// whole meet in one transaction (refused whole when an album changed since).
 #pragma once
 
 #include "core/swapmeet/swap_meet.h"

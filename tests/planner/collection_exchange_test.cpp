@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageBox>
 #include <QTest>
 
 namespace {
@@ -128,6 +129,47 @@ TEST_F(TCollectionWindowTest, ASwapMeetOfThreeGivesTheCoresArrangementAndIsAppli
     const TAlbum ben = Window->Collection().Store().Load("Ben");
     EXPECT_EQ(static_cast<std::int32_t>(MissingPictures(ben).size()),
               result.Participants[1].MissingAfter);
+}
+
+TEST_F(TCollectionWindowTest, ASwapMeetOverAnAlbumChangedByTheCompanionIsRefusedWhole)
+{
+    const TAlbumSettings settings = PacketsOf(3);
+    MakeAlbum(QStringLiteral("Ben"), QStringLiteral("1-12"), settings);
+    TypePacket(QStringLiteral("2 2 5"));
+    MakeAlbum(QStringLiteral("Anna"), QStringLiteral("1-12"), settings);
+    TypePacket(QStringLiteral("1 1 3"));
+    Window->ShowPage(TCollectorWindow::MeetPage);
+    TMeetPage& page = Window->Meet();
+    ASSERT_TRUE(page.AddAlbum(QStringLiteral("Ben")));
+    page.Compute();
+    ASSERT_TRUE(WaitFor([&] { return page.Result().has_value() && !page.Busy(); }));
+    ASSERT_EQ(page.Result()->Moved, 2);  // Anna's 1 for Ben's 2
+
+    // The companion changes Ben's album after the meet was arranged.
+    RunCompanion({QStringLiteral("add"), QStringLiteral("Ben"), QStringLiteral("9")});
+    QString shown;
+    WhenModalOpens([&](QWidget& widget) {
+        auto* box = qobject_cast<QMessageBox*>(&widget);
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        box->accept();
+    });
+    EXPECT_FALSE(page.Apply());
+    EXPECT_TRUE(shown.contains(QStringLiteral("Ben"))) << shown.toStdString();
+    TAlbumStore& store = Window->Collection().Store();
+    for (const char* name : {"Anna", "Ben"}) {
+        for (const TStep& step : store.History(name))
+            EXPECT_NE(step.Kind, TStepKind::Swap) << name;
+    }
+    EXPECT_FALSE(page.Result().has_value());
+
+    // Arranged again on the albums as they are now, it is recorded in both.
+    page.Compute();
+    ASSERT_TRUE(WaitFor([&] { return page.Result().has_value() && !page.Busy(); }));
+    ASSERT_TRUE(page.Apply());
+    EXPECT_EQ(Album().Copies[1], 1);  // Anna got Ben's 2
+    EXPECT_EQ(store.Load("Ben").Copies[0], 1);
+    EXPECT_TRUE(Window->UndoAction().text().contains(QStringLiteral("Tausch")));
 }
 
 TEST_F(TCollectionWindowTest, TheListsPageShowsTheCompanionsTextsAndCopiesThem)
