@@ -128,14 +128,17 @@ std::string AlbumRarity(const TAlbumContext& context)
         ordered_json list = ordered_json::array();
         for (const TSectionRarity& s : report.Sections) {
             list.push_back({{"Name", s.Name}, {"Drawn", s.Drawn}, {"Expected", s.Expected},
-                            {"ChiSquare", s.ChiSquare}, {"PValue", s.PValue}, {"Factor", Number(s.Factor)},
+                            {"ChiSquare", s.ChiSquare}, {"PValue", s.PValue},
+                            {"AdjustedPValue", s.AdjustedPValue}, {"Verdict", VerdictWord(s.Verdict)},
+                            {"Factor", Number(s.Factor)},
                             {"FactorLow", Number(s.FactorLow)}, {"FactorHigh", Number(s.FactorHigh)},
                             {"EnoughData", s.EnoughData}});
         }
         const ordered_json json = {{"Album", album.Name}, {"Packets", report.Packets},
                                    {"Drawn", report.Drawn}, {"ChiSquare", report.ChiSquare},
                                    {"DegreesOfFreedom", report.DegreesOfFreedom},
-                                   {"PValue", report.PValue}, {"EnoughData", report.EnoughData},
+                                   {"PValue", report.PValue}, {"AdjustedPValue", report.AdjustedPValue},
+                                   {"Tests", report.Tests}, {"EnoughData", report.EnoughData},
                                    {"Sections", list}, {"Taken", taken.empty() ? ordered_json(nullptr) : ordered_json(taken.substr(0, taken.size() - 2))}};
         return JsonLine(json);
     }

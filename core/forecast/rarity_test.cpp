@@ -13,7 +13,6 @@ namespace {
 
 // Expected counts below this make the chi-square approximation unreliable.
 constexpr double EnoughExpected = 5;
-constexpr double Significance = 0.05;
 constexpr double Infinite = std::numeric_limits<double>::infinity();
 
 double Upper(double chiSquare, int degreesOfFreedom)
@@ -58,6 +57,69 @@ double Term(double observed, double expected)
 }
 
 }  // namespace
+
+// Holm's step-down adjustment over the tests that were made: the i-th
+// smallest of m p-values is multiplied by m - i + 1, and the adjusted
+// values are made non-decreasing in that order (capped at 1).
+void AdjustForTests(TRarityReport& report)
+{
+    std::vector<double*> pValues;
+    std::vector<double*> adjusted;
+    for (TSectionRarity& section : report.Sections) {
+        if (section.EnoughData) {
+            pValues.push_back(&section.PValue);
+            adjusted.push_back(&section.AdjustedPValue);
+        }
+    }
+    if (report.EnoughData) {
+        pValues.push_back(&report.PValue);
+        adjusted.push_back(&report.AdjustedPValue);
+    }
+    // Two sections: each against the rest and the overall test are one
+    // and the same comparison, so it counts once.
+    if (report.Sections.size() == 2 && pValues.size() == 3)
+        pValues.resize(1), adjusted.resize(1);
+    const std::size_t tests = pValues.size();
+    std::vector<std::size_t> order(tests);
+    for (std::size_t i = 0; i < tests; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return *pValues[a] < *pValues[b]; });
+    double running = 0;
+    for (std::size_t rank = 0; rank < tests; ++rank) {
+        const std::size_t i = order[rank];
+        running = std::max(running, std::min(1.0, static_cast<double>(tests - rank) * *pValues[i]));
+        *adjusted[i] = running;
+    }
+    report.Tests = static_cast<int>(tests);
+    if (report.Sections.size() == 2 && tests == 1)
+        report.AdjustedPValue = report.Sections[1].AdjustedPValue = report.Sections[0].AdjustedPValue;
+    for (TSectionRarity& section : report.Sections) {
+        if (!section.EnoughData)
+            section.Verdict = TRarityVerdict::TooFew;
+        else if (section.AdjustedPValue < RaritySignificance && section.FactorHigh < 1)
+            section.Verdict = TRarityVerdict::Rarer;
+        else if (section.AdjustedPValue < RaritySignificance && section.FactorLow > 1)
+            section.Verdict = TRarityVerdict::MoreFrequent;
+        else
+            section.Verdict = TRarityVerdict::Unremarkable;
+    }
+}
+
+const char* VerdictWord(TRarityVerdict verdict)
+{
+    switch (verdict) {
+    case TRarityVerdict::Rarer:
+        return "seltener";
+    case TRarityVerdict::MoreFrequent:
+        return "häufiger";
+    case TRarityVerdict::Unremarkable:
+        return "unauffällig";
+    case TRarityVerdict::TooFew:
+        break;
+    }
+    return "zu wenige Tüten";
+}
 
 TRarityReport TestRarity(const std::vector<TRaritySectionInput>& sections, std::int64_t packets)
 {
@@ -109,6 +171,7 @@ TRarityReport TestRarity(const std::vector<TRaritySectionInput>& sections, std::
     }
     report.PValue = Upper(report.ChiSquare, report.DegreesOfFreedom);
     report.EnoughData = overallEnough;
+    AdjustForTests(report);
     return report;
 }
 
@@ -171,18 +234,35 @@ std::string TooFewText(std::int64_t more)
     return "Noch zu wenige Tüten, um das zu sagen (etwa " + std::to_string(more) + " weitere nötig)";
 }
 
+std::string PText(double p, double adjusted)
+{
+    return PText(p) + ", berichtigt " + (adjusted < 0.001 ? "< 0,001" : DecimalText(adjusted, 3));
+}
+
 std::string SectionText(const TRarityReport& report, const TSectionRarity& section)
 {
-    if (!section.EnoughData)
+    if (section.Verdict == TRarityVerdict::TooFew || !section.EnoughData)
         return section.Name + ": " + TooFewText(MorePackets(report, AlbumShare(report, section))) + ".";
     std::string verdict;
-    if (section.PValue < Significance)
-        verdict = section.Factor < 1 ? " kommt seltener vor" : " kommt häufiger vor";
+    if (section.Verdict == TRarityVerdict::Rarer)
+        verdict = " kommt seltener vor";
+    else if (section.Verdict == TRarityVerdict::MoreFrequent)
+        verdict = " kommt häufiger vor";
     else
         verdict = " kommt nicht erkennbar seltener oder häufiger vor";
     return section.Name + verdict + ": etwa " + FactorText(section.Factor)
            + "-mal so oft wie die übrigen (95 %: " + FactorText(section.FactorLow) + " bis "
-           + FactorText(section.FactorHigh) + "), " + PText(section.PValue) + ".";
+           + FactorText(section.FactorHigh) + "), " + PText(section.PValue, section.AdjustedPValue) + ".";
+}
+
+// What the adjusted p-values mean, in words.
+std::string AdjustmentText(const TRarityReport& report)
+{
+    if (report.Tests < 2)
+        return {};
+    return "\nBerichtigt für " + std::to_string(report.Tests)
+           + " Prüfungen zugleich (Holm): Bei gleichen Chancen schlägt der Zufall allein in "
+             "höchstens etwa 5 % der Alben irgendwo Alarm.";
 }
 
 }  // namespace
@@ -196,10 +276,11 @@ std::string RarityText(const TRarityReport& report)
         text += SectionText(report, section) + "\n";
     if (!report.EnoughData)
         text += "Insgesamt: " + TooFewText(MorePacketsNeeded(report)) + ".";
-    else if (report.PValue < Significance)
-        text += "Insgesamt kommen die Teile unterschiedlich oft vor, " + PText(report.PValue) + ".";
+    else if (report.AdjustedPValue < RaritySignificance)
+        text += "Insgesamt kommen die Teile unterschiedlich oft vor, "
+                + PText(report.PValue, report.AdjustedPValue) + ".";
     else
         text += "Insgesamt kein Hinweis, dass ein Teil seltener oder häufiger vorkommt, "
-                + PText(report.PValue) + ".";
-    return text;
+                + PText(report.PValue, report.AdjustedPValue) + ".";
+    return text + AdjustmentText(report);
 }

@@ -258,6 +258,10 @@ TEST_F(AlbumCommandTest, RarityFoundInPacketsGoesIntoTheLayout)
     ASSERT_EQ(rarity["Sections"].size(), 2u);
     EXPECT_LT(rarity["PValue"].get<double>(), 0.001);
     EXPECT_LT(rarity["Sections"][1]["Factor"].get<double>(), 0.5);
+    EXPECT_EQ(rarity["Sections"][1]["Verdict"], "seltener");
+    EXPECT_EQ(rarity["Sections"][0]["Verdict"], "häufiger");
+    EXPECT_LT(rarity["Sections"][1]["AdjustedPValue"].get<double>(), 0.001);
+    EXPECT_EQ(rarity["Tests"], 1);  // two sections: one comparison
     const std::string layout = Json({"settings", "WM"})["Layout"];
     EXPECT_NE(layout.find("B 1-10 x0."), std::string::npos) << layout;
     const ordered_json history = Json({"history", "WM"})["Steps"];

@@ -7,4 +7,6 @@
 #define TestRarity PromotedTestRarity
 #define MorePacketsNeeded PromotedMorePacketsNeeded
 #define RarityText PromotedRarityText
+#define AdjustForTests PromotedAdjustForTests
+#define VerdictWord PromotedVerdictWord
 #include "core/forecast/rarity_test.cpp"

@@ -195,6 +195,137 @@ TEST(RarityTest, EqualOddsRarelyRaiseAnAlarm)
     EXPECT_LE(overallAlarms, 7);
 }
 
+// Albums of 51 sections with equal odds: tested one by one at 5 %, most
+// albums would show some "rare" section by chance alone; adjusted for the
+// number of tests, an alarm anywhere in the album stays near 5 % (10 of
+// 200 expected; more than 20 would happen by chance about once in a
+// thousand).
+TEST(RarityTest, ManySectionsOfEqualOddsRarelyRaiseAnyAlarm)
+{
+    std::vector<TSectionDraw> album;
+    for (int s = 0; s < 51; ++s)
+        album.push_back({"T" + std::to_string(s), 20, 1});
+    int albumsWithAlarm = 0, albumsWithUncorrectedAlarm = 0;
+    for (std::uint64_t seed = 1000; seed < 1200; ++seed) {
+        const TRarityReport report = TestRarity(DrawPackets(album, 5, 300, seed), 300);
+        ASSERT_TRUE(report.EnoughData);
+        ASSERT_EQ(report.Tests, 52);
+        bool alarm = report.AdjustedPValue < RaritySignificance;
+        bool uncorrected = false;
+        for (const TSectionRarity& section : report.Sections) {
+            alarm = alarm || section.Verdict == TRarityVerdict::Rarer
+                    || section.Verdict == TRarityVerdict::MoreFrequent;
+            uncorrected = uncorrected || section.PValue < RaritySignificance;
+        }
+        albumsWithAlarm += alarm;
+        albumsWithUncorrectedAlarm += uncorrected;
+        if (!alarm) {
+            EXPECT_EQ(RarityText(report).find(" kommt seltener vor"), std::string::npos);
+            EXPECT_EQ(RarityText(report).find(" kommt häufiger vor"), std::string::npos);
+        }
+    }
+    EXPECT_LE(albumsWithAlarm, 20);
+    // The fixture is one where testing each section alone cries wolf.
+    EXPECT_GE(albumsWithUncorrectedAlarm, 150);
+}
+
+// Among the same 51 sections, one that turns up half as often is still
+// found in every album of 1,500 packets, and nothing else is called rare.
+TEST(RarityTest, ManySectionsStillFindARealFactor)
+{
+    std::vector<TSectionDraw> album{{"Glitzer", 20, 0.5}};
+    for (int s = 1; s < 51; ++s)
+        album.push_back({"T" + std::to_string(s), 20, 1});
+    int othersFlagged = 0;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        const TRarityReport report = TestRarity(DrawPackets(album, 5, 1500, seed), 1500);
+        EXPECT_EQ(report.Sections[0].Verdict, TRarityVerdict::Rarer);
+        EXPECT_LT(report.Sections[0].AdjustedPValue, 0.001);
+        EXPECT_EQ(RarityText(report).rfind("Glitzer kommt seltener vor: etwa 0,", 0), 0u);
+        for (std::size_t s = 1; s < report.Sections.size(); ++s)
+            othersFlagged += report.Sections[s].Verdict != TRarityVerdict::Unremarkable;
+    }
+    EXPECT_LE(othersFlagged, 3);
+}
+
+// Holm's adjustment by hand: p-values 0.01, 0.04, 0.03, 0.005 of four
+// sections with enough data (a fifth has too few, the overall test too):
+// sorted, 0.005 * 4 = 0.02, 0.01 * 3 = 0.03, 0.03 * 2 = 0.06, 0.04 * 1 =
+// 0.04, raised to 0.06 to keep the order.
+TEST(RarityTest, HolmAdjustsForTheTestsMade)
+{
+    TRarityReport report;
+    for (const double p : {0.01, 0.04, 0.03, 0.005, 0.0001}) {
+        TSectionRarity section;
+        section.PValue = p;
+        section.EnoughData = p > 0.001;
+        section.FactorLow = 0.2;
+        section.FactorHigh = 0.8;
+        report.Sections.push_back(section);
+    }
+    report.PValue = 0.0001;
+    AdjustForTests(report);
+    EXPECT_EQ(report.Tests, 4);
+    const std::vector<double> adjusted{0.03, 0.06, 0.06, 0.02, 1};
+    const std::vector<TRarityVerdict> verdicts{TRarityVerdict::Rarer, TRarityVerdict::Unremarkable,
+                                               TRarityVerdict::Unremarkable, TRarityVerdict::Rarer,
+                                               TRarityVerdict::TooFew};
+    for (std::size_t s = 0; s < adjusted.size(); ++s) {
+        EXPECT_NEAR(report.Sections[s].AdjustedPValue, adjusted[s], 1e-12) << s;
+        EXPECT_EQ(report.Sections[s].Verdict, verdicts[s]) << s;
+    }
+    EXPECT_EQ(report.AdjustedPValue, 1);  // not tested
+
+    // Two sections are one comparison, however it is seen.
+    const TRarityReport two = TestRarity({{"A", 50, 70}, {"B", 50, 30}}, 20);
+    EXPECT_EQ(two.Tests, 1);
+    EXPECT_EQ(two.Sections[0].AdjustedPValue, two.PValue);
+    EXPECT_EQ(two.Sections[1].AdjustedPValue, two.PValue);
+    EXPECT_EQ(two.AdjustedPValue, two.PValue);
+    EXPECT_EQ(two.Sections[0].Verdict, TRarityVerdict::MoreFrequent);
+    EXPECT_EQ(two.Sections[1].Verdict, TRarityVerdict::Rarer);
+    // 60 against 40: p = 0.0455, but the exact interval of the factor
+    // holds 1, so neither is called rarer or more frequent.
+    const TRarityReport close = TestRarity({{"A", 50, 60}, {"B", 50, 40}}, 20);
+    EXPECT_LT(close.Sections[0].AdjustedPValue, RaritySignificance);
+    EXPECT_LT(close.Sections[0].FactorLow, 1);
+    EXPECT_EQ(close.Sections[0].Verdict, TRarityVerdict::Unremarkable);
+    EXPECT_EQ(close.Sections[1].Verdict, TRarityVerdict::Unremarkable);
+}
+
+// A verdict needs both a small adjusted p-value and an interval that
+// leaves out 1; the JSON's words for each.
+TEST(RarityTest, VerdictNeedsTheIntervalToLeaveOutOne)
+{
+    struct TCase {
+        double P, Low, High;
+        bool Enough;
+        TRarityVerdict Verdict;
+        std::string Word;
+    };
+    const std::vector<TCase> cases{
+        {0.01, 0.3, 0.8, true, TRarityVerdict::Rarer, "seltener"},
+        {0.01, 1.2, 2.0, true, TRarityVerdict::MoreFrequent, "häufiger"},
+        {0.01, 0.9, 1.3, true, TRarityVerdict::Unremarkable, "unauffällig"},   // holds 1
+        {0.01, 0.5, 1.0, true, TRarityVerdict::Unremarkable, "unauffällig"},   // reaches 1
+        {0.06, 0.3, 0.8, true, TRarityVerdict::Unremarkable, "unauffällig"},   // p too large
+        {0.0001, 0.3, 0.8, false, TRarityVerdict::TooFew, "zu wenige Tüten"},
+    };
+    for (const TCase& c : cases) {
+        TRarityReport report;
+        TSectionRarity section;
+        section.PValue = c.P;
+        section.FactorLow = c.Low;
+        section.FactorHigh = c.High;
+        section.EnoughData = c.Enough;
+        report.Sections = {section, TSectionRarity{}, TSectionRarity{}};
+        AdjustForTests(report);
+        EXPECT_EQ(report.Sections[0].Verdict, c.Verdict) << c.P << " " << c.Low << " " << c.High;
+        EXPECT_EQ(VerdictWord(report.Sections[0].Verdict), c.Word);
+    }
+}
+
 TEST(RarityTest, TextSaysWhatItFound)
 {
     TRarityReport report;
@@ -229,22 +360,27 @@ TEST(RarityTest, TextSaysWhatItFound)
     few.Pictures = 1;
     few.EnoughData = false;
     report.Sections = {rare, common, calm, few};
+    AdjustForTests(report);
     // "00" holds 1 of 971 pictures: 5 / (1 / 971) = 4855 pictures, at 7 a
     // packet 694 packets, 294 more.
     EXPECT_EQ(RarityText(report),
               "Glitzer 1-50 kommt seltener vor: etwa 0,48-mal so oft wie die übrigen "
-              "(95 %: 0,41 bis 0,56), p = 0,001.\n"
+              "(95 %: 0,41 bis 0,56), p = 0,001, berichtigt 0,003.\n"
               "MEX 1-20 kommt häufiger vor: etwa 1,80-mal so oft wie die übrigen "
-              "(95 %: 1,20 bis unbegrenzt), p = 0,012.\n"
+              "(95 %: 1,20 bis unbegrenzt), p = 0,012, berichtigt 0,025.\n"
               "1-900 kommt nicht erkennbar seltener oder häufiger vor: etwa 0,97-mal so oft wie "
-              "die übrigen (95 %: 0,80 bis 1,13), p = 0,520.\n"
+              "die übrigen (95 %: 0,80 bis 1,13), p = 0,520, berichtigt 0,520.\n"
               "00: Noch zu wenige Tüten, um das zu sagen (etwa 294 weitere nötig).\n"
-              "Insgesamt kommen die Teile unterschiedlich oft vor, p < 0,001.");
+              "Insgesamt kommen die Teile unterschiedlich oft vor, p < 0,001, berichtigt 0,002.\n"
+              "Berichtigt für 4 Prüfungen zugleich (Holm): Bei gleichen Chancen schlägt der Zufall "
+              "allein in höchstens etwa 5 % der Alben irgendwo Alarm.");
     report.PValue = 0.2;
+    AdjustForTests(report);
     EXPECT_NE(RarityText(report).find("Insgesamt kein Hinweis, dass ein Teil seltener oder häufiger "
-                                      "vorkommt, p = 0,200."),
+                                      "vorkommt, p = 0,200, berichtigt 0,400."),
               std::string::npos);
     report.EnoughData = false;
+    AdjustForTests(report);
     EXPECT_NE(RarityText(report).find("Insgesamt: Noch zu wenige Tüten, um das zu sagen (etwa 294 "
                                       "weitere nötig)."),
               std::string::npos);
