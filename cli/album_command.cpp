@@ -13,24 +13,24 @@ namespace {
 // The money and order options of a plan, as an album's settings.
 void AddSettingsOptions(CLI::App& command, TAlbumSettingsOptions& settings)
 {
-    command.add_option("--packet", settings.Packet, "Pictures per packet")->type_name("P");
-    command.add_option("--packet-price", settings.PacketPrice, "Price of a packet in euros")
+    command.add_option("--packet", settings.Packet, "Bilder pro Tüte")->type_name("P");
+    command.add_option("--packet-price", settings.PacketPrice, "Preis einer Tüte in Euro")
         ->type_name("EUR");
-    command.add_option("--order-price", settings.OrderPrice, "Price of an ordered picture in euros")
+    command.add_option("--order-price", settings.OrderPrice, "Preis eines nachbestellten Bildes in Euro")
         ->type_name("EUR");
-    command.add_option("--order-fee", settings.OrderFee, "Fee for an order of at least one picture")
+    command.add_option("--order-fee", settings.OrderFee, "Versand je Bestellung (mindestens ein Bild)")
         ->type_name("EUR");
     command.add_option("--order-cap", settings.OrderCap,
-                       "At most C pictures can be ordered from the publisher")
+                       "Höchstens C Bilder kann man beim Verlag nachbestellen")
         ->type_name("C");
-    command.add_option("--budget", settings.Budget, "Money for the whole album in euros")
+    command.add_option("--budget", settings.Budget, "Geld für das ganze Album in Euro")
         ->type_name("EUR");
 }
 
 // Text or JSON: the album's outputs have no table to write as CSV.
 void AddFormat(CLI::App& command, std::string& format)
 {
-    command.add_option("--format", format, "text (German lines) or json")
+    command.add_option("--format", format, "text (deutsche Zeilen) oder json")
         ->type_name("FORMAT")
         ->check(CLI::IsMember({"text", "json"}))
         ->capture_default_str();
@@ -40,14 +40,14 @@ CLI::App* AddNamed(CLI::App& album, const std::string& name, const std::string& 
                    TAlbumOptions& options)
 {
     CLI::App* command = album.add_subcommand(name, help);
-    command->add_option("name", options.Name, "The album's name")->required();
+    command->add_option("name", options.Name, "Der Name des Albums")->required();
     AddFormat(*command, options.Format);
     return command;
 }
 
 void AddCodes(CLI::App& command, TAlbumOptions& options)
 {
-    command.add_option("codes", options.Codes, "Picture codes as written in the album (12, MEX 1, ...)")
+    command.add_option("codes", options.Codes, "Bildnummern, wie sie im Album stehen (12, MEX 1, …)")
         ->required();
 }
 
@@ -57,10 +57,10 @@ TAlbumCommand AddAlbumCommand(CLI::App& app, TAlbumOptions& options)
 {
     CLI::App* album = app.add_subcommand(
         "album",
-        "The collector's own albums, kept in a database: packets opened, swaps, lists to "
-        "send, forecasts from where the album stands.");
+        "Die eigenen Alben in einer Datenbank: geöffnete Tüten, Tausche, Listen zum Versenden, "
+        "Prognosen vom Stand des Albums aus.");
     album->add_option("--db", options.Db,
-                      "The database file (default: SAMMELBILDER_DB, else the user's data folder)")
+                      "Die Datenbank-Datei (sonst SAMMELBILDER_DB, sonst der Datenordner des Benutzers)")
         ->type_name("FILE");
     album->fallthrough();
     album->require_subcommand(1);
@@ -71,89 +71,89 @@ TAlbumCommand AddAlbumCommand(CLI::App& app, TAlbumOptions& options)
         return command;
     };
 
-    CLI::App* list = album->add_subcommand("list", "The albums with their state");
+    CLI::App* list = album->add_subcommand("list", "Die Alben mit ihrem Stand");
     AddFormat(*list, options.Format);
     add(list, ListAlbums);
 
-    CLI::App* create = AddNamed(*album, "new", "A new album", options);
+    CLI::App* create = AddNamed(*album, "new", "Ein neues Album", options);
     create->add_option("--layout", options.Settings.Layout,
-                       "Its pictures: 1-980, or 00, FWC 1-29, MEX 1-20 (x0.5 after a range: rarer)")
+                       "Seine Bilder: 1-980 oder 00, FWC 1-29, MEX 1-20 (x0.5 nach einem Bereich: seltener)")
         ->type_name("TEXT")
         ->required();
     AddSettingsOptions(*create, options.Settings);
     create->get_option("--packet")->required();
     add(create, NewAlbum);
 
-    CLI::App* settings = AddNamed(*album, "settings", "Shows or changes an album's settings", options);
+    CLI::App* settings = AddNamed(*album, "settings", "Zeigt oder ändert die Einstellungen eines Albums", options);
     settings->add_option("--layout", options.Settings.Layout,
-                         "A new layout: only factors may change once something is recorded")
+                         "Eine neue Aufteilung: sobald etwas eingetragen ist, nur andere Faktoren")
         ->type_name("TEXT");
     AddSettingsOptions(*settings, options.Settings);
     add(settings, AlbumSettings);
 
-    CLI::App* rename = album->add_subcommand("rename", "Gives an album a new name");
-    rename->add_option("old", options.Name, "The album's name")->required();
-    rename->add_option("new", options.Other, "Its new name")->required();
+    CLI::App* rename = album->add_subcommand("rename", "Gibt einem Album einen neuen Namen");
+    rename->add_option("old", options.Name, "Der Name des Albums")->required();
+    rename->add_option("new", options.Other, "Sein neuer Name")->required();
     AddFormat(*rename, options.Format);
     add(rename, RenameAlbum);
 
-    CLI::App* remove = AddNamed(*album, "delete", "Deletes an album with everything recorded", options);
-    remove->add_flag("--yes", options.Yes, "Yes, delete it");
+    CLI::App* remove = AddNamed(*album, "delete", "Löscht ein Album mit allem Eingetragenen", options);
+    remove->add_flag("--yes", options.Yes, "Ja, löschen");
     add(remove, DeleteAlbum);
 
-    CLI::App* packet = AddNamed(*album, "packet", "A packet opened: its picture codes", options);
+    CLI::App* packet = AddNamed(*album, "packet", "Eine geöffnete Tüte: ihre Bildnummern", options);
     AddCodes(*packet, options);
     add(packet, RecordPacket);
 
-    CLI::App* gain = AddNamed(*album, "add", "Pictures got otherwise (swapped, ordered, a gift)", options);
+    CLI::App* gain = AddNamed(*album, "add", "Anders bekommene Bilder (getauscht, bestellt, geschenkt)", options);
     AddCodes(*gain, options);
-    gain->add_option("--via", options.Via, "swap, order (costs the order price and fee) or gift")
+    gain->add_option("--via", options.Via, "swap (getauscht), order (bestellt: kostet Preis und Versand) oder gift (geschenkt)")
         ->check(CLI::IsMember({"swap", "order", "gift"}))
         ->capture_default_str();
     add(gain, AddPictures);
 
-    CLI::App* give = AddNamed(*album, "give", "Pictures given away (doubles swapped out)", options);
+    CLI::App* give = AddNamed(*album, "give", "Weggegebene Bilder (doppelte, vertauscht)", options);
     AddCodes(*give, options);
     add(give, GivePictures);
 
-    add(AddNamed(*album, "undo", "Takes back the last step", options), UndoStep);
-    add(AddNamed(*album, "redo", "Repeats the last step taken back", options), RedoStep);
-    add(AddNamed(*album, "history", "Every step with its time", options), StepHistory);
-    add(AddNamed(*album, "show", "The album as a grid of counts", options), ShowAlbum);
-    add(AddNamed(*album, "missing", "The missing pictures, as a list to send", options), MissingList);
-    add(AddNamed(*album, "doubles", "The doubles with their spare copies, as a list to send", options),
+    add(AddNamed(*album, "undo", "Nimmt den letzten Schritt zurück", options), UndoStep);
+    add(AddNamed(*album, "redo", "Wiederholt den zuletzt zurückgenommenen Schritt", options), RedoStep);
+    add(AddNamed(*album, "history", "Jeder Schritt mit seiner Zeit", options), StepHistory);
+    add(AddNamed(*album, "show", "Das Album als Raster: wie oft jedes Bild da ist", options), ShowAlbum);
+    add(AddNamed(*album, "missing", "Die fehlenden Bilder als Liste zum Versenden", options), MissingList);
+    add(AddNamed(*album, "doubles", "Die doppelten Bilder als Liste zum Versenden", options),
         DoublesList);
 
-    CLI::App* swap = AddNamed(*album, "swap", "A swap with a friend from their pasted lists", options);
+    CLI::App* swap = AddNamed(*album, "swap", "Ein Tausch nach den Listen der anderen Seite", options);
     swap->add_option("--friend", options.Friend,
-                     "The friend's lists (missing and doubles); - reads standard input")
+                     "Die Listen der anderen Seite (fehlende und doppelte); - liest die Standardeingabe")
         ->type_name("FILE")
         ->required();
-    swap->add_flag("--apply", options.Apply, "The proposed swap took place: record it");
+    swap->add_flag("--apply", options.Apply, "Der vorgeschlagene Tausch fand statt: eintragen");
     add(swap, SwapWithFriend);
 
     CLI::App* forecast = album->add_subcommand(
-        "forecast", "Packets and money still to come, from where the album stands");
-    forecast->add_option("name", options.Name, "The album's name")->required();
+        "forecast", "Tüten und Geld, die noch kommen, vom Stand des Albums aus");
+    forecast->add_option("name", options.Name, "Der Name des Albums")->required();
     AddPlanRunOptions(*forecast, options.Plan);
     add(forecast, ForecastAlbum);
 
-    CLI::App* rarity = AddNamed(*album, "rarity", "Whether some sections turn up less often", options);
-    rarity->add_option("--with", options.With, "Also count the packets of this album (repeatable)")
+    CLI::App* rarity = AddNamed(*album, "rarity", "Ob manche Abschnitte seltener vorkommen", options);
+    rarity->add_option("--with", options.With, "Auch die Tüten dieses Albums zählen (wiederholbar)")
         ->type_name("ALBUM")
         ->allow_extra_args(false);
     rarity->add_option("--take", options.Take,
-                       "Take the estimated factor of this section (its label or number) into the layout")
+                       "Den geschätzten Faktor dieses Abschnitts (Kürzel oder Nummer) in die Aufteilung übernehmen")
         ->type_name("SECTION");
     add(rarity, AlbumRarity);
 
-    CLI::App* out = AddNamed(*album, "export", "The album as JSON, to keep or to move", options);
-    out->add_option("--output", options.Output, "Write to FILE instead of standard output")
+    CLI::App* out = AddNamed(*album, "export", "Das Album als JSON, zum Aufbewahren oder Umziehen", options);
+    out->add_option("--output", options.Output, "In DATEI schreiben statt auf die Standardausgabe")
         ->type_name("FILE");
     add(out, ExportAlbum);
 
-    CLI::App* in = album->add_subcommand("import", "An album exported before; adds only what is new");
-    in->add_option("file", options.File, "The exported file; - reads standard input")->required();
+    CLI::App* in = album->add_subcommand("import", "Ein exportiertes Album einlesen; nur Neues kommt dazu");
+    in->add_option("file", options.File, "Die exportierte Datei; - liest die Standardeingabe")->required();
     AddFormat(*in, options.Format);
     add(in, ImportAlbum);
 

@@ -12,6 +12,7 @@
 #endif
 #include "core/text/excerpt.h"
 #include "core/text/utf8.h"
+#include "cli/german_usage.h"
 
 #include <CLI/CLI.hpp>
 
@@ -116,7 +117,9 @@ private:
 
 int Fail(const TCliContext& context, const std::string& message)
 {
-    context.Err << ValidUtf8(WithFinalPeriod(message)) << '\n' << std::flush;
+    // A message that ends in a question ("Meintest du „WM 2026“?") keeps it.
+    const bool question = !message.empty() && message.back() == '?';
+    context.Err << ValidUtf8(question ? message : WithFinalPeriod(message)) << '\n' << std::flush;
     return ExitFailure;
 }
 
@@ -134,6 +137,17 @@ int Flushed(const TCliContext& context)
 int UsageError(const TCliContext& context, const CLI::App& app, const CLI::App& command,
                const std::string& message)
 {
+    if (SpeaksGerman(command)) {
+        std::string path = command.get_name();
+        for (const CLI::App* up = command.get_parent(); up != nullptr && up != &app; up = up->get_parent())
+            path = up->get_name() + " " + path;
+        const std::string name = std::string(ProgramName) + " " + path;
+        context.Err << ProgramName << ": " << message << '\n'
+                    << GermanFormatter()->make_usage(&command, name)
+                    << "Mehr dazu: " << name << " --help\n"
+                    << std::flush;
+        return ExitUsage;
+    }
     const std::string name = &command == &app
                                  ? std::string(ProgramName)
                                  : std::string(ProgramName) + " " + command.get_name();
@@ -201,6 +215,7 @@ struct TPairedArguments {
 // Arguments after "--" are stray: no command takes positional arguments.
 TPairedArguments PairOptionValues(const CLI::App& command, std::vector<std::string> args)
 {
+    const bool german = SpeaksGerman(command);
     TPairedArguments paired;
     // args[0] names the command itself (or is --help / --version).
     std::size_t i = 0;
@@ -213,7 +228,7 @@ TPairedArguments PairOptionValues(const CLI::App& command, std::vector<std::stri
             const std::vector<std::string> stray(args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                                                  args.end());
             if (!stray.empty())
-                paired.Error = NotExpected(stray);
+                paired.Error = german ? GermanNotExpected(stray) : NotExpected(stray);
             return paired;
         }
         const std::size_t equals = arg.find('=');
@@ -229,7 +244,7 @@ TPairedArguments PairOptionValues(const CLI::App& command, std::vector<std::stri
         } else if (i + 1 < args.size() && !isLongOption(args[i + 1])) {
             paired.Args.push_back(args[++i]);
         } else {
-            paired.Error = name + " needs a value";
+            paired.Error = german ? GermanNeedsValue(name) : name + " needs a value";
             return paired;
         }
     }
@@ -330,7 +345,10 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
     const TAlbumCommand albumCommand = AddAlbumCommand(app, album);
     TSwapMeetOptions swapMeet;
     const TSwapMeetCommand swapMeetCommand = AddSwapMeetCommand(app, swapMeet);
+    MakeGerman(*albumCommand.Command);
+    MakeGerman(*swapMeetCommand.Command);
 #endif
+    MakeGerman(*planCommand);
 
     // Without a subcommand the arguments belong to simulate.
     const auto commandNamed = [&app](const std::string& name) {
@@ -364,6 +382,18 @@ int RunCli(std::vector<std::string> args, const TCliContext& context)
         const auto selected = app.get_subcommands();
         const CLI::App* command = selected.empty() ? &app : selected.front();
         std::string message = error.what();
+        if (SpeaksGerman(*command)) {
+            // The innermost command chosen, and the arguments no command
+            // took, in the order given.
+            const std::vector<std::string> remaining = app.remaining(true);
+            const CLI::App* deepest = command;
+            for (const CLI::App* at = command; at != nullptr;) {
+                deepest = at;
+                const auto below = at->get_subcommands();
+                at = below.empty() ? nullptr : below.front();
+            }
+            return UsageError(context, app, *deepest, GermanUsageMessage(error, *deepest, remaining));
+        }
         if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
             // Name the unexpected arguments in the order they were given.
             message = NotExpected(command->remaining());

@@ -26,20 +26,21 @@ void AddFieldOption(CLI::App& command, const std::string& name, std::string& tex
     command.add_option(name, text, help)->type_name(typeName)->capture_default_str();
 }
 
-CLI::Option* AddThreadsOption(CLI::App& command, int& threads, int least, const std::string& help)
+CLI::Option* AddThreadsOption(CLI::App& command, int& threads, int least, const std::string& help,
+                              bool german)
 {
     constexpr int Most = 1024;
-    const auto check = [least](std::string& text) -> std::string {
+    const auto check = [least, german](std::string& text) -> std::string {
         const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
             return c >= '0' && c <= '9';
         });
         int value = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (!digits || (error != std::errc() && error != std::errc::result_out_of_range))
-            return "\"" + Excerpt(text) + "\" is not a number";
+            return "\"" + Excerpt(text) + (german ? "\" ist keine Zahl" : "\" is not a number");
         if (error != std::errc() || value < least || value > Most)
-            return "Value " + Excerpt(text) + " not in range " + std::to_string(least) + " to "
-                   + std::to_string(Most);
+            return (german ? "\"" + Excerpt(text) + "\" liegt nicht zwischen " : "Value " + Excerpt(text) + " not in range ")
+                   + std::to_string(least) + (german ? " und " : " to ") + std::to_string(Most);
         return {};
     };
     return command.add_option("--threads", threads, help)
@@ -47,9 +48,9 @@ CLI::Option* AddThreadsOption(CLI::App& command, int& threads, int least, const 
         ->check(CLI::Validator(check, "", "thread count"));
 }
 
-void AddFormatOption(CLI::App& command, std::string& format)
+void AddFormatOption(CLI::App& command, std::string& format, const std::string& help)
 {
-    command.add_option("--format", format, "text (German lines), csv or json")
+    command.add_option("--format", format, help)
         ->type_name("FORMAT")
         ->check(CLI::IsMember(Formats))
         ->capture_default_str();

@@ -20,10 +20,13 @@ void AddFieldOption(CLI::App& command, const std::string& name, std::string& tex
 // "--threads": plain decimal digits from `least` to 1024 (nothing else, not
 // even blanks), into `threads`. A text that is not such a number is
 // refused as not a number, a number outside as out of range.
-CLI::Option* AddThreadsOption(CLI::App& command, int& threads, int least, const std::string& help);
+// `german`: its complaints in German (the collector's commands).
+CLI::Option* AddThreadsOption(CLI::App& command, int& threads, int least, const std::string& help,
+                              bool german = false);
 
 // "--format": text, csv or json, into `format`.
-void AddFormatOption(CLI::App& command, std::string& format);
+void AddFormatOption(CLI::App& command, std::string& format,
+                     const std::string& help = "text (German lines), csv or json");
 
 // The format named by a value that `AddFormatOption` accepted.
 TOutputFormat FormatNamed(const std::string& name);

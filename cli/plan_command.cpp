@@ -254,31 +254,31 @@ void CsvRows(const ordered_json& node, const std::string& path, std::string& tex
 void AddPlanRunOptions(CLI::App& command, TPlanOptions& options)
 {
     AddFieldOption(command, "--friends", options.Friends,
-                   "Collectors who pool their packets and swap", "K");
+                   "Sammler, die ihre Tüten zusammenlegen und tauschen", "K");
     CLI::Option* last = command.add_option("--order-last", options.OrderLast,
-                                           "Stop buying once at most S pictures are missing and order them")
+                                           "Nicht mehr kaufen, sobald höchstens S Bilder fehlen, und diese nachbestellen")
                             ->type_name("S");
     CLI::Option* cheapest = command.add_flag("--order-cheapest", options.OrderCheapest,
-                                             "Stop buying at the point with the lowest expected cost");
+                                             "Dort aufhören zu kaufen, wo die erwarteten Kosten am kleinsten sind");
     last->excludes(cheapest);
     command.add_option("--order-cap", options.OrderCap,
-                       "At most C pictures per collector can be ordered (default: the album)")
+                       "Höchstens C Bilder je Sammler sind nachbestellbar (sonst: das ganze Album)")
         ->type_name("C");
     AddFieldOption(command, "--runs", options.Runs,
-                   "Simulated runs (when the exact law does not apply)", "R");
+                   "Simulierte Durchläufe (wenn nicht exakt gerechnet wird)", "R");
     command.add_option("--seed", options.Seed,
-                       "Seed of the simulation (0 to 18446744073709551615); default: the tick counter")
+                       "Startwert der Simulation (0 bis 18446744073709551615); sonst der Millisekundenzähler")
         ->type_name("S")
         ->check(CLI::Validator(
             [](std::string& text) {
                 return ReadSeed(text) ? std::string()
-                                       : "\"" + Excerpt(text) + "\" is not a decimal number from 0 to 18446744073709551615";
+                                       : "\"" + Excerpt(text) + "\" ist keine Dezimalzahl von 0 bis 18446744073709551615";
             },
             "", "decimal seed"));
     AddThreadsOption(command, options.Threads, 0,
-                     "Threads of the simulation, 0: every processor; the result is the same")
+                     "Threads der Simulation, 0: jeder Prozessor; das Ergebnis bleibt gleich", true)
         ->capture_default_str();
-    AddFormatOption(command, options.Format);
+    AddFormatOption(command, options.Format, "text (deutsche Zeilen), csv oder json");
 }
 
 void ReadPlanRunOptions(const TPlanOptions& options, TPlanInput& input,
@@ -301,27 +301,27 @@ CLI::App* AddPlanCommand(CLI::App& app, TPlanOptions& options)
 {
     CLI::App* command = app.add_subcommand(
         "plan",
-        "The collector's questions, per collector: packets and money, the cheapest point to "
-        "stop buying, friends who swap, rare pictures. Exact for one collector with pictures "
-        "of equal odds, a seeded simulation otherwise. Numbers as a German writes them: "
-        "a decimal comma, thousands points (1.000 is a thousand), 0.90 also.");
+        "Die Fragen der Sammler, je Sammler: Tüten und Geld, der günstigste Punkt zum "
+        "Aufhören, Freunde, die tauschen, seltene Bilder. Exakt für einen Sammler mit Bildern "
+        "gleicher Chance, sonst eine Simulation mit Startwert. Zahlen wie auf Deutsch: "
+        "Dezimalkomma, Tausenderpunkte (1.000 ist tausend), 0.90 geht auch.");
     const auto optionalText = [command](const std::string& name, std::optional<std::string>& text,
                                         const std::string& help, const std::string& typeName) {
         return command->add_option(name, text, help)->type_name(typeName);
     };
-    AddFieldOption(*command, "--album", options.Album, "Pictures per album");
-    AddFieldOption(*command, "--packet", options.Packet, "Different pictures per packet");
+    AddFieldOption(*command, "--album", options.Album, "Bilder pro Album");
+    AddFieldOption(*command, "--packet", options.Packet, "Verschiedene Bilder pro Tüte");
     AddFieldOption(*command, "--owned", options.Owned,
-                   "Different pictures each collector already owns", "M");
+                   "Verschiedene Bilder, die jeder Sammler schon hat", "M");
     command->add_option("--rare", options.Rare,
-                        "COUNT pictures that turn up FACTOR times as often as the others "
-                        "(0 < FACTOR <= 100; repeatable)")
-        ->type_name("COUNT:FACTOR")
+                        "ANZAHL Bilder, die FAKTOR-mal so oft vorkommen wie die übrigen "
+                        "(0 < FAKTOR <= 100; wiederholbar)")
+        ->type_name("ANZAHL:FAKTOR")
         ->allow_extra_args(false);
-    optionalText("--packet-price", options.PacketPrice, "Price of a packet in euros", "EUR");
-    optionalText("--order-price", options.OrderPrice, "Price of an ordered picture in euros", "EUR");
-    optionalText("--order-fee", options.OrderFee, "Fee for an order of at least one picture", "EUR");
-    optionalText("--budget", options.Budget, "Money per collector; prints the chance it suffices",
+    optionalText("--packet-price", options.PacketPrice, "Preis einer Tüte in Euro", "EUR");
+    optionalText("--order-price", options.OrderPrice, "Preis eines nachbestellten Bildes in Euro", "EUR");
+    optionalText("--order-fee", options.OrderFee, "Versand je Bestellung (mindestens ein Bild)", "EUR");
+    optionalText("--budget", options.Budget, "Geld je Sammler; zeigt die Chance, dass es reicht",
                  "EUR");
     AddPlanRunOptions(*command, options);
     return command;

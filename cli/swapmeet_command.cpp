@@ -55,46 +55,46 @@ TSwapMeetCommand AddSwapMeetCommand(CLI::App& app, TSwapMeetOptions& options)
 {
     CLI::App* command = app.add_subcommand(
         "swapmeet",
-        "A swap meet: everyone's missing lists and doubles in, the most pictures change hands "
-        "(fair rings, or one family pile).");
+        "Ein Tauschtreffen: die Listen aller Teilnehmer hinein, die meisten Bilder wechseln den "
+        "Besitzer (faire Ringe oder ein Familienstapel).");
     command->add_option("--db", options.Db,
-                        "The database file (default: SAMMELBILDER_DB, else the user's data folder)")
+                        "Die Datenbank-Datei (sonst SAMMELBILDER_DB, sonst der Datenordner des Benutzers)")
         ->type_name("FILE");
-    command->add_option("--album", options.Albums, "A participant's album in the database (repeatable)")
+    command->add_option("--album", options.Albums, "Das Album eines Teilnehmers in der Datenbank (wiederholbar)")
         ->type_name("NAME")
         ->allow_extra_args(false);
     command->add_option("--lists", options.Lists,
-                        "A participant's lists (missing and doubles, any format; a \"Name:\" line names "
-                        "them, else the file's name); - reads standard input (repeatable)")
+                        "Die Listen eines Teilnehmers (fehlende und doppelte, jedes Format; eine Zeile "
+                        "\"Name:\" nennt ihn, sonst der Dateiname); - liest die Standardeingabe (wiederholbar)")
         ->type_name("FILE")
         ->allow_extra_args(false);
-    command->add_option("--layout", options.Layout, "The album's pictures, when no --album gives them")
+    command->add_option("--layout", options.Layout, "Die Bilder des Albums, wenn kein --album sie angibt")
         ->type_name("TEXT");
     command->add_option("--packet", options.Packet,
-                        "Pictures per packet for the lists' participants (default: the first album's, else 7)")
+                        "Bilder pro Tüte für die Teilnehmer mit Listen (sonst die des ersten Albums, sonst 7)")
         ->type_name("P");
-    command->add_option("--mode", options.Mode, "fair (everyone gets as many as they give) or family (one pile)")
+    command->add_option("--mode", options.Mode, "fair (jeder bekommt so viele, wie er gibt) oder family (ein Stapel)")
         ->check(CLI::IsMember({"fair", "family"}))
         ->capture_default_str();
     command->add_option("--priority", options.Priorities,
-                        "Family mode: this participant comes first on a tie, then the next named (repeatable)")
+                        "Familienstapel: bei Gleichstand zuerst dieser Teilnehmer, dann der nächste genannte (wiederholbar)")
         ->type_name("NAME")
         ->allow_extra_args(false);
-    command->add_option("--format", options.Format, "text (German lines) or json")
+    command->add_option("--format", options.Format, "text (deutsche Zeilen) oder json")
         ->type_name("FORMAT")
         ->check(CLI::IsMember({"text", "json"}))
         ->capture_default_str();
-    command->add_flag("--apply", options.Apply, "The swaps took place: record them in the albums");
+    command->add_flag("--apply", options.Apply, "Die Tausche fanden statt: in die Alben eintragen");
 
     TSwapMeetCommand result;
     result.Command = command;
     result.Check = [&options]() -> std::string {
         if (options.Albums.empty() && options.Lists.empty())
-            return "Name the participants with --album or --lists";
+            return "Die Teilnehmer mit --album oder --lists angeben";
         if (options.Albums.empty() && !options.Layout)
-            return "--layout is needed when no --album gives the album's pictures";
+            return "--layout fehlt: kein --album gibt die Bilder des Albums an";
         if (std::count(options.Lists.begin(), options.Lists.end(), "-") > 1)
-            return "Standard input (-) can be read for one list only";
+            return "Die Standardeingabe (-) kann nur eine Liste liefern";
         return "";
     };
     result.Run = [&options](std::istream& in) { return RunSwapMeet(options, in); };

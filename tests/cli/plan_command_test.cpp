@@ -319,7 +319,7 @@ TEST(PlanCommand, WrongOptionsExitTwo)
         const TOutcome outcome = Plan(args);
         EXPECT_EQ(outcome.Status, ExitUsage);
         EXPECT_EQ(outcome.Out, "");
-        EXPECT_NE(outcome.Err.find("Usage: sammelbilder-cli plan"), std::string::npos) << outcome.Err;
+        EXPECT_NE(outcome.Err.find("\nAufruf: sammelbilder-cli plan"), std::string::npos) << outcome.Err;
     }
 }
 
@@ -330,30 +330,29 @@ TEST(PlanCommand, UsageErrorsQuoteAShortOneLineExcerpt)
         std::string FirstLine;
     };
     const TCase cases[] = {
-        {{"--threads", "abc"}, "sammelbilder-cli: --threads: \"abc\" is not a number"},
-        {{"--threads", " 2"}, "sammelbilder-cli: --threads: \" 2\" is not a number"},
-        {{"--threads", "2 "}, "sammelbilder-cli: --threads: \"2 \" is not a number"},
-        {{"--threads", "1025"}, "sammelbilder-cli: --threads: Value 1025 not in range 0 to 1024"},
+        {{"--threads", "abc"}, "sammelbilder-cli: --threads: \"abc\" ist keine Zahl"},
+        {{"--threads", " 2"}, "sammelbilder-cli: --threads: \" 2\" ist keine Zahl"},
+        {{"--threads", "2 "}, "sammelbilder-cli: --threads: \"2 \" ist keine Zahl"},
+        {{"--threads", "1025"}, "sammelbilder-cli: --threads: \"1025\" liegt nicht zwischen 0 und 1024"},
         {{"--seed", "1\n2"},
-         "sammelbilder-cli: --seed: \"1\\n2\" is not a decimal number from 0 to "
+         "sammelbilder-cli: --seed: \"1\\n2\" ist keine Dezimalzahl von 0 bis "
          "18446744073709551615"},
-        {{"--format", "x\ny"}, "sammelbilder-cli: --format: x\\ny not in {csv,json,text}"},
+        {{"--format", "x\ny"}, "sammelbilder-cli: „x\\ny“ ist für „--format“ nicht möglich; möglich: csv, json, text"},
         // A stray argument that is part of the quoted one (found by fuzzing).
         {{"\x01", "--format", "x\x01\x02y"},
-         "sammelbilder-cli: --format: x\\x01\\x02y not in {csv,json,text}"},
+         "sammelbilder-cli: „x\\x01\\x02y“ ist für „--format“ nicht möglich; möglich: csv, json, text"},
         {{"--format", std::string(5000, 'j')},
-         "sammelbilder-cli: --format: " + std::string(40, 'j') + "… not in {csv,json,text}"},
+         "sammelbilder-cli: „" + std::string(40, 'j') + "…“ ist für „--format“ nicht möglich; möglich: csv, json, text"},
         // Many stray arguments: the first ones, then "…", on one short line.
         {Args(10, std::string(40, '\b')),
          [] {
-             std::string line = "sammelbilder-cli: The following arguments were not expected: ";
+             std::string line = "sammelbilder-cli: Nicht erwartet: ";
              for (int i = 0; i < 40; ++i)
                  line += "\\x08";
              return line + " …";
          }()},
         {{"--" + std::string(300, 'u')},
-         "sammelbilder-cli: The following argument was not expected: --" + std::string(38, 'u')
-             + "…"},
+         "sammelbilder-cli: Nicht erwartet: --" + std::string(38, 'u') + "…"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.FirstLine);
