@@ -5,6 +5,7 @@
 
 #include "cli/command_options.h"
 #include "core/fields/read_field.h"
+#include "core/text/german_count.h"
 
 namespace {
 
@@ -61,14 +62,14 @@ std::string SettingsOutput(const TAlbum& album, TOutputFormat format)
         };
         return JsonLine(json);
     }
-    std::string text = "Album „" + album.Name + "“: " + std::to_string(album.Layout.PictureCount())
-                       + " Bilder (" + album.Layout.Text() + ")\n";
+    std::string text = "Album „" + album.Name + "“: " + Counted(album.Layout.PictureCount(), "Bild", "Bilder")
+                       + " (" + album.Layout.Text() + ")\n";
     text += "Bilder pro Tüte: " + std::to_string(s.PacketSize) + '\n';
     text += MoneyLine("Preis einer Tüte", s.PacketPrice);
     text += MoneyLine("Preis eines nachbestellten Bildes", s.OrderPrice);
     text += MoneyLine("Versand je Bestellung", s.OrderFee);
     text += "Höchstens nachbestellbar: "
-            + (s.OrderCap ? std::to_string(*s.OrderCap) + " Bilder" : std::string("ohne Grenze")) + '\n';
+            + (s.OrderCap ? Counted(*s.OrderCap, "Bild", "Bilder") : std::string("ohne Grenze")) + '\n';
     text += MoneyLine("Budget", s.Budget);
     return text;
 }
@@ -95,9 +96,9 @@ std::string ListAlbums(const TAlbumContext& context)
         return "Noch kein Album. Anlegen mit: sammelbilder-cli album new NAME --layout 1-980 --packet 7\n";
     std::string text;
     for (const TAlbumSummary& a : albums) {
-        text += a.Name + ": " + std::to_string(a.Pictures) + " Bilder, " + std::to_string(a.Missing)
-                + " fehlen, " + std::to_string(a.Doubles) + " doppelt, " + std::to_string(a.Packets)
-                + " Tüten, " + EuroText(a.Spent) + " ausgegeben\n";
+        text += a.Name + ": " + Counted(a.Pictures, "Bild", "Bilder") + ", " + std::to_string(a.Missing)
+                + (a.Missing == 1 ? " fehlt, " : " fehlen, ") + std::to_string(a.Doubles) + " doppelt, "
+                + Counted(a.Packets, "Tüte", "Tüten") + ", " + EuroText(a.Spent) + " ausgegeben\n";
     }
     return text;
 }

@@ -8,6 +8,7 @@
 #include "core/text/utf8.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -28,6 +29,8 @@ std::string PastedText(const TAlbumContext& context, const std::string& name)
         file.open(name, std::ios::binary);
         if (!file)
             throw EStoreRefused("Die Datei „" + Excerpt(name) + "“ kann nicht gelesen werden");
+        if (std::filesystem::is_directory(name))
+            throw EStoreRefused("„" + Excerpt(name) + "“ ist ein Ordner, keine Datei mit Listen");
         stream = &file;
     }
     std::string text;
@@ -35,7 +38,7 @@ std::string PastedText(const TAlbumContext& context, const std::string& name)
     stream->read(text.data(), LongestPastedText + 1);
     text.resize(static_cast<std::size_t>(stream->gcount()));
     if (text.size() > static_cast<std::size_t>(LongestPastedText))
-        throw EStoreRefused("Die Listen des Freundes sind länger als 16 MiB");
+        throw EStoreRefused("Die Listen sind länger als 16 MiB");
     return TextFileAsUtf8(text);
 }
 
@@ -72,12 +75,13 @@ std::string ShowAlbum(const TAlbumContext& context)
                               counts);
         }
     }
+    // Heads pad to the widest in columns, not bytes: "–" is one column.
     std::size_t width = 0;
     for (const auto& row : rows)
-        width = std::max(width, row.first.size());
+        width = std::max(width, Columns(row.first));
     std::string text = "Album „" + album.Name + "“ (· fehlt, sonst: so oft vorhanden)\n";
     for (const auto& [head, counts] : rows)
-        text += head + std::string(width - head.size(), ' ') + counts + '\n';
+        text += head + std::string(width - Columns(head), ' ') + counts + '\n';
     return text;
 }
 
@@ -128,8 +132,8 @@ std::string SwapWithFriend(const TAlbumContext& context)
         return JsonLine(json);
     }
     std::string text;
-    text += CountedLine("Dein Freund kann dir geben", layout, proposal.CanGet);
-    text += CountedLine("Du kannst ihm geben", layout, proposal.CanGive);
+    text += CountedLine("Du kannst bekommen", layout, proposal.CanGet);
+    text += CountedLine("Du kannst abgeben", layout, proposal.CanGive);
     text += "Vorschlag: " + std::to_string(proposal.Get.size()) + " gegen "
             + std::to_string(proposal.Give.size()) + '\n';
     for (const TNotRead& piece : lists.NotRead)

@@ -4,6 +4,8 @@
 #include "cli/json_line.h"
 #include "cli/album_text.h"
 
+#include "core/text/german_count.h"
+
 #include <algorithm>
 #include <map>
 
@@ -80,7 +82,7 @@ ordered_json StepJson(const TAlbumLayout& layout, const TStep& step)
 std::string Missing(const TAlbum& album)
 {
     const auto missing = std::count(album.Copies.begin(), album.Copies.end(), 0);
-    return missing == 0 ? "Das Album ist voll!\n" : "Noch " + std::to_string(missing) + " fehlen.\n";
+    return missing == 0 ? "Das Album ist voll!\n" : "Noch " + std::to_string(missing) + (missing == 1 ? " fehlt.\n" : " fehlen.\n");
 }
 
 // Undo or redo, told with the step it reversed or repeated.
@@ -132,7 +134,7 @@ std::string AddPictures(const TAlbumContext& context)
         const ordered_json json = {{"Album", o.Name}, {"Added", CodeJson(before.Layout, pictures)}, {"Via", o.Via}};
         return JsonLine(json);
     }
-    return std::to_string(pictures.size()) + " Bilder eingetragen (" + Sources.at(source).second
+    return Counted(static_cast<std::int64_t>(pictures.size()), "Bild", "Bilder") + " eingetragen (" + Sources.at(source).second
            + "): " + CodeText(before.Layout, pictures) + '\n' + Missing(context.Store.Load(o.Name));
 }
 
@@ -146,7 +148,7 @@ std::string GivePictures(const TAlbumContext& context)
         const ordered_json json = {{"Album", o.Name}, {"Given", CodeJson(before.Layout, pictures)}};
         return JsonLine(json);
     }
-    return std::to_string(pictures.size()) + " Bilder weggegeben: " + CodeText(before.Layout, pictures) + '\n';
+    return Counted(static_cast<std::int64_t>(pictures.size()), "Bild", "Bilder") + " weggegeben: " + CodeText(before.Layout, pictures) + '\n';
 }
 
 std::string UndoStep(const TAlbumContext& context)
@@ -171,6 +173,6 @@ std::string StepHistory(const TAlbumContext& context)
     }
     std::string text;
     for (const TStep& step : history)
-        text += std::to_string(step.Id) + "  " + step.Time + "  " + Describe(album.Layout, step) + '\n';
+        text += std::to_string(step.Id) + "  " + LocalTimeText(step.Time) + "  " + Describe(album.Layout, step) + '\n';
     return text;
 }

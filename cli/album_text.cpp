@@ -1,6 +1,11 @@
 #include "cli/album_text.h"
 
+#include "core/text/german_count.h"
 #include "presentation/decimal_text.h"
+
+#include <array>
+#include <cstdio>
+#include <ctime>
 
 
 std::string CodeText(const TAlbumLayout& layout, const std::vector<std::int32_t>& pictures)
@@ -20,6 +25,40 @@ std::string CountedLine(const std::string& name, const TAlbumLayout& layout,
     if (pictures.empty())
         return name + ": keine\n";
     return name + " (" + std::to_string(pictures.size()) + "): " + CodeText(layout, pictures) + '\n';
+}
+
+std::string LocalTimeText(const std::string& utc)
+{
+    std::tm when{};
+    char zone = 0;
+    if (std::sscanf(utc.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &when.tm_year, &when.tm_mon, &when.tm_mday,
+                    &when.tm_hour, &when.tm_min, &when.tm_sec, &zone)
+            != 7
+        || zone != 'Z')
+        return utc;
+    when.tm_year -= 1900;
+    when.tm_mon -= 1;
+#ifdef _WIN32
+    const std::time_t seconds = _mkgmtime(&when);
+    std::tm local{};
+    const bool ok = seconds != -1 && localtime_s(&local, &seconds) == 0;
+#else
+    const std::time_t seconds = timegm(&when);
+    std::tm local{};
+    const bool ok = seconds != -1 && localtime_r(&seconds, &local) != nullptr;
+#endif
+    std::array<char, 32> text{};
+    if (!ok || std::strftime(text.data(), text.size(), "%d.%m.%Y %H:%M", &local) == 0)
+        return utc;
+    return text.data();
+}
+
+std::size_t Columns(const std::string& text)
+{
+    std::size_t columns = 0;
+    for (const char c : text)
+        columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return columns;
 }
 
 nlohmann::ordered_json CodeJson(const TAlbumLayout& layout, const std::vector<std::int32_t>& pictures)
@@ -54,9 +93,14 @@ std::vector<std::int32_t> TypedPictures(const TAlbumLayout& layout, const std::v
         text += (text.empty() ? "" : " ") + code;
     const TTypedPictures typed = ReadTypedPictures(layout, text);
     if (!typed.NotRead.empty()) {
+        // The first few are enough to find the mistake; a pasted page of
+        // them would not fit a line.
+        constexpr std::size_t Named = 5;
         std::string names;
-        for (const TNotRead& piece : typed.NotRead)
-            names += (names.empty() ? "" : ", ") + Excerpt(piece.Text);
+        for (std::size_t i = 0; i < typed.NotRead.size() && i < Named; ++i)
+            names += (names.empty() ? "" : ", ") + Excerpt(typed.NotRead[i].Text);
+        if (typed.NotRead.size() > Named)
+            names += " und " + std::to_string(typed.NotRead.size() - Named) + " weitere";
         throw EStoreRefused("Nicht im Album oder nicht lesbar: " + names + "; nichts eingetragen");
     }
     if (typed.Pictures.empty())

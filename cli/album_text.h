@@ -22,6 +22,13 @@ std::string CountedLine(const std::string& name, const TAlbumLayout& layout,
 // ["12", "45", "230"].
 nlohmann::ordered_json CodeJson(const TAlbumLayout& layout, const std::vector<std::int32_t>& pictures);
 
+// "17.12.2026 19:04" in the machine's local time, from a step's UTC time
+// "2026-12-17T18:04:00Z"; a time it cannot read is shown as it stands.
+std::string LocalTimeText(const std::string& utc);
+
+// How many columns a terminal gives a UTF-8 text (one per code point).
+std::size_t Columns(const std::string& text);
+
 // "1,50 €".
 std::string EuroText(double euros);
 

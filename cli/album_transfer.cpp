@@ -4,6 +4,7 @@
 #include "cli/json_line.h"
 #include "core/store/album_transfer.h"
 #include "core/store/store_failure.h"
+#include "core/text/german_count.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -122,5 +123,5 @@ std::string ImportAlbum(const TAlbumContext& context)
         return "Album „" + outcome.Album + "“ eingelesen.\n";
     if (outcome.StepsAdded == 0)
         return "Album „" + outcome.Album + "“ ist schon auf diesem Stand; nichts geändert.\n";
-    return "Album „" + outcome.Album + "“: " + std::to_string(outcome.StepsAdded) + " neue Schritte eingelesen.\n";
+    return "Album „" + outcome.Album + "“: " + Counted(outcome.StepsAdded, "neuer Schritt", "neue Schritte") + " eingelesen.\n";
 }

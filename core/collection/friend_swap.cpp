@@ -90,7 +90,7 @@ std::string WriteSwapReply(const TAlbumLayout& layout, const TSwapProposal& prop
     // The first line is a title the friend's reader passes over; "Biete"
     // and "Suche" are headings it reads.
     const std::string count = std::to_string(proposal.Get.size());
-    return "Tauschvorschlag: " + count + " gegen " + count + " Bilder\n" +
+    return "Tauschvorschlag: " + count + " gegen " + count + (proposal.Get.size() == 1 ? " Bild\n" : " Bilder\n") +
            WritePictureList(layout, "Biete", Once(proposal.Give)) +
            WritePictureList(layout, "Suche", Once(proposal.Get));
 }

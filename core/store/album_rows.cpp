@@ -1,6 +1,7 @@
 #include "core/store/album_rows.h"
 
 #include "core/store/settings_state.h"
+#include "core/text/closest_name.h"
 #include "core/text/excerpt.h"
 
 #include <map>
@@ -86,7 +87,13 @@ TAlbumRow TAlbumRows::Get(const std::string& name)
 {
     if (auto album = FindByName(name))
         return *album;
-    throw EStoreRefused("Es gibt kein Album „" + Excerpt(name) + "“");
+    std::vector<std::string> names;
+    for (const TAlbumRow& album : All())
+        names.push_back(album.Name);
+    std::string message = "Es gibt kein Album „" + Excerpt(name) + "“";
+    if (const auto closest = ClosestName(name, names))
+        message += ". Meintest du „" + Excerpt(*closest) + "“?";
+    throw EStoreRefused(message);
 }
 
 std::vector<TAlbumRow> TAlbumRows::All()

@@ -47,7 +47,7 @@ void TFriendSwapPage::Compare()
     ReplyText->clear();
     const QString pasted = FriendText->toPlainText();
     if (!Collection_.HasAlbum() || pasted.trimmed().isEmpty()) {
-        ProposalLabel->setText(Collection_.HasAlbum() ? QStringLiteral("Die Listen des Freundes hier einfügen.")
+        ProposalLabel->setText(Collection_.HasAlbum() ? QStringLiteral("Die Listen der anderen Seite hier einfügen.")
                                                       : QStringLiteral("Kein Album gewählt."));
     } else {
         try {
@@ -56,8 +56,8 @@ void TFriendSwapPage::Compare()
             Proposal_ = ProposeSwap(album.Layout, {MissingPictures(album), DoublePictures(album)},
                                     {lists.Missing, lists.Doubles});
             QStringList lines;
-            lines << CountedCodes(QStringLiteral("Dein Freund kann dir geben"), album.Layout, Proposal_->CanGet)
-                  << CountedCodes(QStringLiteral("Du kannst ihm geben"), album.Layout, Proposal_->CanGive)
+            lines << CountedCodes(QStringLiteral("Du kannst bekommen"), album.Layout, Proposal_->CanGet)
+                  << CountedCodes(QStringLiteral("Du kannst abgeben"), album.Layout, Proposal_->CanGive)
                   << QStringLiteral("Vorschlag: %1 gegen %2").arg(Proposal_->Get.size()).arg(Proposal_->Give.size());
             for (const TNotRead& piece : lists.NotRead)
                 lines << QStringLiteral("Nicht gelesen, Zeile %1: %2").arg(piece.Line)
@@ -103,7 +103,7 @@ void TFriendSwapPage::AskAndApply()
 
 void TFriendSwapPage::Load()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Listen des Freundes laden"), QString(),
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Listen laden"), QString(),
                                                       QStringLiteral("Texte (*.txt);;Alle Dateien (*)"));
     if (path.isEmpty())
         return;
