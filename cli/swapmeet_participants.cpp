@@ -34,14 +34,16 @@ std::string ReadListFile(const std::string& file, std::istream& in)
     if (file != "-") {
         stream.open(file, std::ios::binary);
         if (!stream)
-            throw ESwapMeetError("Die Datei „" + file + "“ kann nicht gelesen werden");
+            throw ESwapMeetError("Die Datei „" + Excerpt(file) + "“ kann nicht gelesen werden");
+        if (std::filesystem::is_directory(file))
+            throw ESwapMeetError("„" + Excerpt(file) + "“ ist ein Ordner, keine Datei mit Listen");
         source = &stream;
     }
     std::string text(static_cast<std::size_t>(LongestListText) + 1, '\0');
     source->read(text.data(), LongestListText + 1);
     text.resize(static_cast<std::size_t>(source->gcount()));
     if (text.size() > static_cast<std::size_t>(LongestListText))
-        throw ESwapMeetError("Die Datei „" + file + "“ ist länger als 16 MiB");
+        throw ESwapMeetError("Die Datei „" + Excerpt(file) + "“ ist länger als 16 MiB");
     return TextFileAsUtf8(text);
 }
 
@@ -61,12 +63,12 @@ TSwapMeetParticipant ListParticipant(const TAlbumLayout& layout, const TNamedLis
     try {
         lists = ReadPastedLists(layout, list.Text);
     } catch (const EPictureTextError& error) {
-        throw ESwapMeetError("Liste von " + list.Name + ": " + error.Message());
+        throw ESwapMeetError("Liste von " + Excerpt(list.Name) + ": " + error.Message());
     }
     if (!lists.NotRead.empty()) {
         const TNotRead& first = lists.NotRead.front();
-        throw ESwapMeetError("Liste von " + list.Name + ", Zeile " + std::to_string(first.Line) + ": „" +
-                             first.Text + "“ ist kein Bild des Albums");
+        throw ESwapMeetError("Liste von " + Excerpt(list.Name) + ", Zeile " + std::to_string(first.Line) + ": „" +
+                             Excerpt(first.Text) + "“ ist kein Bild des Albums");
     }
     TSwapMeetParticipant participant;
     participant.Name = list.Name;
@@ -140,7 +142,7 @@ TGatheredMeet GatherSwapMeet(const TSwapMeetOptions& options, TAlbumStore* store
         const auto named = std::find_if(input.Participants.begin(), input.Participants.end(),
                                         [&](const TSwapMeetParticipant& p) { return p.Name == options.Priorities[rank]; });
         if (named == input.Participants.end())
-            throw ESwapMeetError("--priority: niemand heißt „" + options.Priorities[rank] + "“");
+            throw ESwapMeetError("--priority: niemand heißt „" + Excerpt(options.Priorities[rank]) + "“");
         if (!named->Priority)
             named->Priority = static_cast<int>(rank) + 1;
     }

@@ -1,6 +1,7 @@
 #include "core/collection/layout_section_reader.h"
 
 #include "core/collection/label_letters.h"
+#include "core/text/excerpt.h"
 #include "core/text/float_chars.h"
 
 #include <charconv>
@@ -146,6 +147,6 @@ void TLayoutSectionReader::Fail(const char* what) const
     while (end < Text_.size() && Text_[end] != '\n' && Text_[end] != ';' &&
            (Text_[end] != ',' || end < At_))
         ++end;
-    throw ELayoutError("Der Abschnitt „" + Trimmed(Text_.substr(SectionStart_, end - SectionStart_)) +
+    throw ELayoutError("Der Abschnitt „" + Excerpt(Trimmed(Text_.substr(SectionStart_, end - SectionStart_))) +
                        "“ im Album-Layout " + what);
 }

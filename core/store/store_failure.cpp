@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 std::string QuotedPath(const std::string& path)
 {
@@ -32,8 +33,16 @@ void ThrowSqliteFailure(const std::string& path, int rc, const std::string& deta
         throw EStoreError("Die Datei " + file + " kann nicht gelesen oder geschrieben werden (Ein-/Ausgabefehler)");
     case SQLITE_NOMEM:
         throw EOutOfMemory();
+    case SQLITE_CONSTRAINT:
+        // SQLite's own words ("CHECK constraint failed: …") are English and
+        // name columns; the user needs to know what it means for them.
+        if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
+            throw EStoreRefused("Die Datenbank " + file + " enthält diesen Eintrag schon; nichts gespeichert");
+        throw EStoreRefused("Ein Wert passt nicht zu den Regeln der Datenbank " + file
+                            + " (etwa eine Tüte ohne Bilder oder ein negativer Betrag); nichts gespeichert");
     default:
-        throw EStoreError("Fehler in der Datenbank " + file + ": " + detail);
+        static_cast<void>(detail);
+        throw EStoreError("Fehler in der Datenbank " + file + " (SQLite-Fehler " + std::to_string(rc) + ")");
     }
 }
 

@@ -187,6 +187,19 @@ bool CreateFileInPlace(const std::string& path, const std::function<void(const s
         SyncFolder(folder);
         ::close(fd);
         return placed;
+    } catch (const EStoreBusy&) {
+        RemoveQuietly(pattern);
+        throw;
+    } catch (const EStoreError& error) {
+        RemoveQuietly(pattern);
+        // The hidden file is ours; the user knows only the file they named.
+        std::string message = error.Message();
+        const std::string hiddenName = QuotedPath(pattern);
+        const std::size_t at = message.find(hiddenName);
+        if (at == std::string::npos)
+            throw;
+        message.replace(at, hiddenName.size(), QuotedPath(path));
+        throw EStoreError(message);
     } catch (...) {
         RemoveQuietly(pattern);
         ::close(fd);

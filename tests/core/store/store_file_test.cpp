@@ -2,6 +2,8 @@
 // files the store refuses (each left byte for byte as it was), a file
 // without write permission, a full disk, a busy file and the default path.
 #include "core/store/album_store.h"
+#include "core/store/store_failure.h"
+#include "core/store/store_file.h"
 #include "tests/core/store/store_test_support.h"
 
 #include <gtest/gtest.h>
@@ -333,3 +335,48 @@ TEST_F(DefaultPathTest, FollowsTheEnvironmentAndMakesTheFolder)
 }
 
 }  // namespace
+
+// A disk that fills up while the file is being made: the message names the
+// file the user asked for, never the hidden one it is built in, and
+// nothing is left behind.
+TEST(StoreFileTest, FullDiskWhileCreatingNamesTheUsersFile)
+{
+    TTempFolder folder;
+    const std::string path = folder.File("sammlung.db");
+    std::string hidden;
+    try {
+        CreateFileInPlace(path, [&](const std::string& building) {
+            hidden = building;
+            ThrowSqliteFailure(building, SQLITE_FULL, "database or disk is full");
+        });
+        ADD_FAILURE() << "not refused";
+    } catch (const EStoreError& error) {
+        EXPECT_NE(error.Message().find("„" + path + "“"), std::string::npos) << error.Message();
+        EXPECT_NE(error.Message().find("voll"), std::string::npos) << error.Message();
+        EXPECT_EQ(error.Message().find(hidden), std::string::npos) << error.Message();
+    }
+    EXPECT_NE(hidden.find(".neu-"), std::string::npos);
+    EXPECT_TRUE(FolderEntries(folder.Path()).empty());
+}
+
+// SQLite's own English words never reach the user.
+TEST(StoreFileTest, DatabaseRefusalsAreGerman)
+{
+    const std::vector<std::pair<int, const char*>> cases{
+        {SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: packet_size > 0"},
+        {SQLITE_CONSTRAINT_UNIQUE, "UNIQUE constraint failed: steps.uid"},
+        {SQLITE_CONSTRAINT_PRIMARYKEY, "UNIQUE constraint failed: albums.id"},
+        {SQLITE_CONSTRAINT_NOTNULL, "NOT NULL constraint failed: steps.kind"},
+        {SQLITE_MISMATCH, "datatype mismatch"},
+        {SQLITE_ERROR, "no such table: albums"},
+    };
+    for (const auto& [rc, detail] : cases) {
+        try {
+            ThrowSqliteFailure("/tmp/x.db", rc, detail);
+        } catch (const EStoreError& error) {
+            EXPECT_EQ(error.Message().find("constraint"), std::string::npos) << error.Message();
+            EXPECT_EQ(error.Message().find(detail), std::string::npos) << error.Message();
+            EXPECT_NE(error.Message().find("„/tmp/x.db“"), std::string::npos) << error.Message();
+        }
+    }
+}
