@@ -123,11 +123,15 @@ std::string SwapWithFriend(const TAlbumContext& context)
         ordered_json notRead = ordered_json::array();
         for (const TNotRead& piece : lists.NotRead)
             notRead.push_back({{"Line", piece.Line}, {"Text", piece.Text}});
+        ordered_json notes = ordered_json::array();
+        for (const TReadNote& note : lists.Notes)
+            notes.push_back({{"Line", note.Line}, {"Text", note.Text}});
         const ordered_json json = {{"CanGet", CodeJson(layout, proposal.CanGet)},
                                    {"CanGive", CodeJson(layout, proposal.CanGive)},
                                    {"Get", CodeJson(layout, proposal.Get)},
                                    {"Give", CodeJson(layout, proposal.Give)},
                                    {"NotRead", notRead},
+                                   {"Notes", notes},
                                    {"Applied", o.Apply}};
         return JsonLine(json);
     }
@@ -138,6 +142,8 @@ std::string SwapWithFriend(const TAlbumContext& context)
             + std::to_string(proposal.Give.size()) + '\n';
     for (const TNotRead& piece : lists.NotRead)
         text += "Nicht gelesen, Zeile " + std::to_string(piece.Line) + ": " + Excerpt(piece.Text) + '\n';
+    for (const TReadNote& note : lists.Notes)
+        text += "Hinweis, Zeile " + std::to_string(note.Line) + ": " + note.Text + '\n';
     if (o.Apply)
         text += "Tausch eingetragen.\n";
     else

@@ -2,6 +2,7 @@
 
 #include "core/collection/list_heading.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,23 +26,24 @@ std::optional<std::int64_t> NumberValue(const std::string& digits)
 class TLineReader {
 public:
     TLineReader(const TAlbumLayout& layout, std::string_view line, int lineNumber,
-                const std::vector<TCodeToken>& tokens)
-        : Layout_(layout), Line_(line), LineNumber_(lineNumber), Tokens_(tokens)
+                const std::vector<TCodeToken>& tokens, std::size_t to)
+        : Layout_(layout), Line_(line), LineNumber_(lineNumber), Tokens_(tokens), End_(std::min(to, tokens.size()))
     {
     }
 
     TCodeLine Read(std::size_t from)
     {
         At_ = from;
-        while (At_ < Tokens_.size())
+        while (At_ < End_)
             ReadNext();
+        DropPendingCount();
         for (std::size_t i = 0; i < Result_.NotRead.size(); ++i)
             Result_.NotRead[i].Text = std::string(Line_.substr(NotReadSpans_[i].first, NotReadSpans_[i].second));
         return std::move(Result_);
     }
 
 private:
-    bool Is(std::size_t at, Kind kind) const { return at < Tokens_.size() && Tokens_[at].Kind == kind; }
+    bool Is(std::size_t at, Kind kind) const { return at < End_ && Tokens_[at].Kind == kind; }
     bool IsWord(std::size_t at, std::string_view folded) const
     {
         return Is(at, Kind::Word) && Tokens_[at].Folded == folded;
@@ -77,6 +79,7 @@ private:
         case Kind::Dash:
         case Kind::Colon:
         case Kind::Close:
+        case Kind::Flag:
             ++At_;  // bullets and punctuation
             return;
         }
@@ -107,10 +110,24 @@ private:
 
     void ReadNumber()
     {
-        // `2x` is a count, for the code before it or else the next one.
-        if (IsCountMarker(At_ + 1) && Tokens_[At_ + 1].Attached) {
+        // `2x` is a count, for the code before it or else the next one;
+        // but `3x2` is the code 3 twice.
+        if (IsCountMarker(At_ + 1) && Tokens_[At_ + 1].Attached &&
+            !(Is(At_ + 2, Kind::Number) && Tokens_[At_ + 2].Attached)) {
             ReadCountAfter(At_, At_, At_ + 2);
             return;
+        }
+        // `2xMEX4`: the count, then the code, the `x` glued to the label.
+        if (Is(At_ + 1, Kind::Word) && Tokens_[At_ + 1].Attached && Is(At_ + 2, Kind::Number)) {
+            const std::string& word = Tokens_[At_ + 1].Folded;
+            if (word.size() > 1 && word[0] == 'x' && Layout_.IsLabel(std::string_view(word).substr(1)) &&
+                !Layout_.IsLabel(word)) {
+                ReadCountBefore(At_, At_ + 1);
+                Label_ = word.substr(1);
+                LabelToken_ = At_ + 1;
+                At_ += 2;
+                return;
+            }
         }
         const std::size_t numberAt = At_;
         const std::size_t begin = CodeBegin(At_);
@@ -199,8 +216,38 @@ private:
             Result_.Items[*CountTarget_].Count = static_cast<std::int32_t>(*count);
             CountTarget_.reset();
         } else {
-            PendingCount_ = static_cast<std::int32_t>(*count);
+            SetPendingCount(static_cast<std::int32_t>(*count), begin, end);
         }
+    }
+
+    // The count at `number` for the code that follows (`2xMEX4`).
+    void ReadCountBefore(std::size_t number, std::size_t end)
+    {
+        CountTarget_.reset();
+        const std::optional<std::int64_t> count = NumberValue(Tokens_[number].Folded);
+        if (!count || *count < 1 || *count > MaxPictureCount)
+            NotRead(number, end + 1);
+        else
+            SetPendingCount(static_cast<std::int32_t>(*count), number, end);
+    }
+
+    // A count that waits for its code; one that never gets one is reported.
+    void SetPendingCount(std::int32_t count, std::size_t begin, std::size_t end)
+    {
+        DropPendingCount();
+        PendingCount_ = count;
+        PendingCountTokens_ = {begin, end};
+    }
+
+    void DropPendingCount()
+    {
+        if (!PendingCount_)
+            return;
+        PendingCount_.reset();
+        // Reported on its own: it need not stand next to other unread text.
+        LastWasNotRead_ = false;
+        NotRead(PendingCountTokens_.first, PendingCountTokens_.second);
+        LastWasNotRead_ = false;
     }
 
     std::string_view Slice(std::size_t begin, std::size_t end) const
@@ -228,11 +275,13 @@ private:
     std::string_view Line_;
     int LineNumber_;
     const std::vector<TCodeToken>& Tokens_;
+    std::size_t End_;
     std::size_t At_ = 0;
     std::string Label_;
     std::optional<std::size_t> LabelToken_;
     std::optional<std::size_t> CountTarget_;  // the item a count after it belongs to
     std::optional<std::int32_t> PendingCount_;
+    std::pair<std::size_t, std::size_t> PendingCountTokens_;
     bool LastWasNotRead_ = false;
     std::vector<std::pair<std::size_t, std::size_t>> NotReadSpans_;  // offset and length of each unread piece
     TCodeLine Result_;
@@ -241,7 +290,7 @@ private:
 }  // namespace
 
 TCodeLine ReadCodeLine(const TAlbumLayout& layout, std::string_view line, int lineNumber,
-                       const std::vector<TCodeToken>& tokens, std::size_t from)
+                       const std::vector<TCodeToken>& tokens, std::size_t from, std::size_t to)
 {
-    return TLineReader(layout, line, lineNumber, tokens).Read(from);
+    return TLineReader(layout, line, lineNumber, tokens, to).Read(from);
 }

@@ -4,7 +4,9 @@
 // An item is a code (`12`, `MEX1`, `mex 1`, `MEX-1`) or a range (`7-9`,
 // `TUR2-5`, `TUR2-TUR5`, `7 – 9`) with an optional count: `x2`, `×2`, `(2)`,
 // `(2x)` or `2x` after it, or `2x` before it when nothing on the line waits
-// for one (`2x GER 5`). A label stands for the bare numbers after it up to
+// for one (`2x GER 5`). Written onto a code, `3x2` and `MEX4x2` are the
+// code twice and `2xMEX4` is twice the code after it; a count that never
+// finds its code is not read. A label stands for the bare numbers after it up to
 // the end of the line (`MEX: 1, 17`); a bare number before any label is read
 // in the unlabelled sections. A count must be 1 .. MaxPictureCount. Words
 // that are no label and no small filler word, codes outside the album and
@@ -34,6 +36,7 @@ struct TCodeLine {
     std::vector<TNotRead> NotRead;
 };
 
-// Reads `tokens[from..]` of `line` (line number `lineNumber`).
+// Reads `tokens[from..to)` of `line` (line number `lineNumber`).
 TCodeLine ReadCodeLine(const TAlbumLayout& layout, std::string_view line, int lineNumber,
-                       const std::vector<TCodeToken>& tokens, std::size_t from = 0);
+                       const std::vector<TCodeToken>& tokens, std::size_t from = 0,
+                       std::size_t to = static_cast<std::size_t>(-1));

@@ -6,6 +6,8 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+bool IsRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+
 // The kind of a one-character token, or nothing for a dropped one.
 bool PunctuationKind(char32_t c, TCodeTokenKind& kind)
 {
@@ -63,6 +65,13 @@ std::vector<TCodeToken> CodeTokens(std::string_view line)
             token.Kind = TCodeTokenKind::Word;
             at += LetterRunLength(line.substr(at));
             token.Folded = FoldWord(line.substr(token.Begin, at - token.Begin));
+        } else if (IsRegionalIndicator(point.Value) && at + point.Length < line.size() &&
+                   IsRegionalIndicator(DecodeCodePoint(line, at + point.Length).Value)) {
+            const TCodePoint second = DecodeCodePoint(line, at + point.Length);
+            token.Kind = TCodeTokenKind::Flag;
+            token.Folded = {static_cast<char>('a' + (point.Value - 0x1F1E6)),
+                            static_cast<char>('a' + (second.Value - 0x1F1E6))};
+            at += point.Length + second.Length;
         } else if (PunctuationKind(point.Value, token.Kind)) {
             at += point.Length;
         } else {

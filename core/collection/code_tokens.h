@@ -5,7 +5,9 @@
 // ASCII digits. Blanks and every symbol that carries no meaning here (emoji,
 // flags, `*`, `_`, `#`, `!`, ...) are dropped; a token records whether it
 // follows the one before it without anything in between (`MEX1`, `2x`).
-// Commas, semicolons, slashes, points and bars separate items.
+// Commas, semicolons, slashes, points and bars separate items. A flag is
+// kept as one token, Folded to its two letters in lower case (`de`), so that
+// a layout may name its sections by them.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +24,7 @@ enum class TCodeTokenKind {
     Close,      // `)` or `]`
     Times,      // `×`
     Separator,  // `,`, `;`, `/`, `.`, `|`
+    Flag,       // a country's flag: two regional indicator letters (`🇩🇪`)
 };
 
 struct TCodeToken {

@@ -12,12 +12,17 @@ constexpr std::array<std::string_view, 36> MissingWords = {
     "wishlist", "faltan", "faltantes", "faltante", "falta", "necesito", "busco", "faltam",
     "preciso", "procuro", "necessito", "faltando", "mancano", "cerco", "manquants",
     "manque", "cherche", "fehlbilder", "suchliste"};
-constexpr std::array<std::string_view, 30> DoublesWords = {
+constexpr std::array<std::string_view, 28> DoublesWords = {
     "doppelte", "doppelten", "doppel", "doppelt", "dopplungen", "biete", "tausche",
     "tauschliste", "doubles", "double", "duplicates", "duplicate", "dupes", "dups", "swaps",
-    "swap", "spares", "repetidas", "repetidos", "repes", "repe", "cambio", "troco", "tenho",
-    "tengo", "offer", "trade", "trades", "doppie", "repetida"};
-constexpr std::array<std::string_view, 46> SmallWords = {
+    "swap", "spares", "repetidas", "repetidos", "repes", "repe", "cambio", "troco",
+    "offer", "trade", "trades", "doppie", "repetida"};
+// What the friend already has: neither wanted nor spare.
+constexpr std::array<std::string_view, 19> OwnedWords = {
+    "got", "have", "owned", "own", "collected", "hab", "habe", "habs", "vorhanden", "besitze",
+    "eingeklebt", "tengo", "tenho", "tenemos", "temos", "ho", "possiedo", "possédé", "possedes"};
+constexpr std::array<std::string_view, 50> SmallWords = {
+    "schon", "already", "ya", "já",
     "ich", "mir", "meine", "mein", "noch", "die", "der", "das", "zum", "tausch", "bilder",
     "sticker", "karten", "liste", "und", "oder", "nr", "i", "my", "me", "still", "the", "for",
     "to", "list", "stickers", "cards", "and", "or", "no", "yo", "mis", "lo", "que", "de",
@@ -35,8 +40,12 @@ std::optional<TListKind> KeywordKind(std::string_view word)
         return TListKind::Missing;
     if (Contains(DoublesWords, word))
         return TListKind::Doubles;
+    if (Contains(OwnedWords, word))
+        return TListKind::Owned;
     return std::nullopt;
 }
+
+constexpr std::size_t MaxHeadingTokens = 16;
 
 bool Is(const std::vector<TCodeToken>& tokens, std::size_t at, TCodeTokenKind kind)
 {
@@ -55,26 +64,26 @@ std::size_t PastCountGroup(const std::vector<TCodeToken>& tokens, std::size_t at
     return Is(tokens, end, TCodeTokenKind::Close) && end > at + 1 ? end + 1 : at;
 }
 
-}  // namespace
-
-bool IsFillerWord(std::string_view word) { return Contains(SmallWords, word); }
-
-std::optional<TListHeading> FindListHeading(const TAlbumLayout& layout, const std::vector<TCodeToken>& tokens)
+// The heading in tokens[at..end) ending at its colon (`toColon`: further
+// words allowed before it) or at the first token that is no heading word.
+std::optional<TListHeading> ReadHeading(const TAlbumLayout& layout, const std::vector<TCodeToken>& tokens,
+                                        std::size_t at, std::size_t end, bool toColon)
 {
-    std::size_t at = 0;
-    while (Is(tokens, at, TCodeTokenKind::Dash))
-        ++at;
-    const auto colon = std::find_if(tokens.begin() + static_cast<std::ptrdiff_t>(at), tokens.end(),
-                                    [](const TCodeToken& token) { return token.Kind == TCodeTokenKind::Colon; });
-    const bool hasColon = colon != tokens.end();
     std::optional<TListKind> kind;
+    const std::size_t begin = at;
+    std::optional<std::size_t> last;  // past the heading's last token, its colon left out
     while (at < tokens.size()) {
+        if (at >= end)
+            return std::nullopt;
         const TCodeToken& token = tokens[at];
-        if (token.Kind == TCodeTokenKind::Word && !layout.IsLabel(token.Folded)) {
+        if (token.Kind == TCodeTokenKind::Flag) {
+            ++at;
+        } else if (token.Kind == TCodeTokenKind::Word && !layout.IsLabel(token.Folded)) {
             const std::optional<TListKind> keyword = KeywordKind(token.Folded);
-            if (!keyword && !hasColon && !IsFillerWord(token.Folded))
+            if (!keyword && !toColon && !IsFillerWord(token.Folded))
                 return std::nullopt;
-            if (!kind)
+            // "Tengo repetidas": what is spare or wanted outweighs "have".
+            if (!kind || (*kind == TListKind::Owned && keyword))
                 kind = keyword;
             ++at;
         } else if (token.Kind == TCodeTokenKind::Open && kind) {
@@ -85,9 +94,13 @@ std::optional<TListHeading> FindListHeading(const TAlbumLayout& layout, const st
         } else if (token.Kind == TCodeTokenKind::Number && kind && Is(tokens, at + 1, TCodeTokenKind::Colon)) {
             ++at;
         } else if (token.Kind == TCodeTokenKind::Colon) {
+            if (!toColon && !kind)
+                return std::nullopt;
+            last = at;
             ++at;
             break;
-        } else if (kind && (!hasColon || token.Kind == TCodeTokenKind::Word)) {
+        } else if (kind && (!toColon || token.Kind == TCodeTokenKind::Word)) {
+            last = at;
             break;
         } else {
             return std::nullopt;
@@ -95,5 +108,36 @@ std::optional<TListHeading> FindListHeading(const TAlbumLayout& layout, const st
     }
     if (!kind)
         return std::nullopt;
-    return TListHeading{*kind, at};
+    const std::size_t past = last.value_or(at);
+    return TListHeading{*kind, at, tokens[begin].Begin, tokens[past - 1].End};
 }
+
+}  // namespace
+
+bool IsFillerWord(std::string_view word) { return Contains(SmallWords, word); }
+
+std::optional<TListHeading> FindListHeading(const TAlbumLayout& layout, const std::vector<TCodeToken>& tokens)
+{
+    return FindListHeading(layout, tokens, 0);
+}
+
+std::optional<TListHeading> FindListHeading(const TAlbumLayout& layout, const std::vector<TCodeToken>& tokens,
+                                            std::size_t at)
+{
+    while (Is(tokens, at, TCodeTokenKind::Dash) || Is(tokens, at, TCodeTokenKind::Flag))
+        ++at;
+    // A heading is short: looking no further keeps reading linear however
+    // many heading words a line holds.
+    const std::size_t end = std::min(tokens.size(), at + MaxHeadingTokens);
+    const bool hasColon = std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(at),
+                                      tokens.begin() + static_cast<std::ptrdiff_t>(end),
+                                      [](const TCodeToken& token) { return token.Kind == TCodeTokenKind::Colon; });
+    if (hasColon) {
+        if (std::optional<TListHeading> heading = ReadHeading(layout, tokens, at, end, true))
+            return heading;
+    }
+    // The colon may belong to a later heading on the line ("Suche 1 5 Biete: 2").
+    return ReadHeading(layout, tokens, at, end, false);
+}
+
+bool IsHeadingWord(std::string_view word) { return KeywordKind(word).has_value(); }

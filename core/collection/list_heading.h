@@ -25,9 +25,17 @@
 struct TListHeading {
     TListKind Kind = TListKind::Missing;
     std::size_t CodesFrom = 0;  // the first token after the heading
+    std::size_t Begin = 0;      // byte offsets of its words in the line, colon left out
+    std::size_t End = 0;
 };
 
 std::optional<TListHeading> FindListHeading(const TAlbumLayout& layout, const std::vector<TCodeToken>& tokens);
+// A heading that starts at `tokens[at]`, further on in a line
+// ("Suche 1 5 7; Biete 2, 3").
+std::optional<TListHeading> FindListHeading(const TAlbumLayout& layout, const std::vector<TCodeToken>& tokens,
+                                            std::size_t at);
+// Whether `word` (folded) is a word that makes a heading.
+bool IsHeadingWord(std::string_view word);
 
 // Whether `word` (folded) is one of the small words that accompany codes or
 // headings ("und", "and", "Nr", "de", ...) and is passed over.

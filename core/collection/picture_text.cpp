@@ -2,11 +2,15 @@
 
 #include "core/collection/code_line_reader.h"
 #include "core/collection/code_tokens.h"
+#include "core/collection/json_lists.h"
 #include "core/collection/list_heading.h"
+#include "core/collection/messenger_header.h"
 #include "core/collection/picture_list_writer.h"
+#include "core/text/excerpt.h"
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -86,6 +90,77 @@ private:
     std::vector<std::int64_t> Steps_;
 };
 
+// The note for codes read before any heading.
+std::string UnheadedNote(TListKind unheaded, bool afterHeading)
+{
+    const char* const as = unheaded == TListKind::Doubles ? "als Doppelte" : "als fehlende Bilder";
+    return afterHeading ? std::string("Vor der ersten Überschrift: ") + as + " gelesen"
+                        : std::string("Keine Überschrift wie „Fehlen:“ oder „Doppelte:“: alles ") + as +
+                              " gelesen";
+}
+
+// One note for each list of what the friend already has, with how many
+// pictures it names.
+class TOwnedNotes {
+public:
+    explicit TOwnedNotes(std::vector<TReadNote>& notes) : Notes_(notes) {}
+
+    // A heading was read; `owned` says whether it starts such a list.
+    void Heading(const TListHeading& heading, int lineNumber, std::string_view line)
+    {
+        Close();
+        if (heading.Kind != TListKind::Owned)
+            return;
+        Open_ = true;
+        Line_ = lineNumber;
+        Pictures_ = 0;
+        Heading_ = Excerpt(line.substr(heading.Begin, heading.End - heading.Begin));
+    }
+    void Add(std::size_t pictures) { Pictures_ += pictures; }
+    void Close()
+    {
+        if (!Open_)
+            return;
+        Open_ = false;
+        Notes_.push_back({Line_, "„" + Heading_ + "“ nennt " + std::to_string(Pictures_) +
+                                     (Pictures_ == 1 ? " Bild" : " Bilder") +
+                                     ", die schon da sind: weder gesucht noch doppelt, übergangen"});
+    }
+
+private:
+    std::vector<TReadNote>& Notes_;
+    bool Open_ = false;
+    int Line_ = 0;
+    std::size_t Pictures_ = 0;
+    std::string Heading_;
+};
+
+// The messenger's headers, told once: the first and how many more.
+class TMessengerNotes {
+public:
+    void Add(int lineNumber, std::string_view header)
+    {
+        if (Count_++ == 0) {
+            Line_ = lineNumber;
+            First_ = Excerpt(header);
+        }
+    }
+    void Write(std::vector<TReadNote>& notes) const
+    {
+        if (Count_ == 0)
+            return;
+        std::string text = "Kopfzeile des Messengers übergangen: „" + First_ + "“";
+        if (Count_ > 1)
+            text += " und " + std::to_string(Count_ - 1) + " weitere";
+        notes.push_back({Line_, std::move(text)});
+    }
+
+private:
+    std::size_t Count_ = 0;
+    int Line_ = 0;
+    std::string First_;
+};
+
 }  // namespace
 
 TTypedPictures ReadTypedPictures(const TAlbumLayout& layout, std::string_view text)
@@ -111,35 +186,76 @@ TTypedPictures ReadTypedPictures(const TAlbumLayout& layout, std::string_view te
 
 TPastedLists ReadPastedLists(const TAlbumLayout& layout, std::string_view text, TListKind unheaded)
 {
+    if (LooksLikeJsonLists(text))
+        return ReadJsonLists(layout, text);
     TPastedLists lists;
     TListTally missing;
     TListTally doubles;
-    TListKind kind = unheaded;
+    TOwnedNotes owned(lists.Notes);
+    TMessengerNotes messenger;
+    std::optional<TListKind> kind;  // nothing before the first heading
     bool anyHeading = false;
     bool anyPicture = false;
+    int unheadedLine = 0;  // where the first picture before any heading was read
     bool firstLine = true;
     ForEachLine(text, [&](std::string_view line, int lineNumber) {
+        if (const std::size_t header = MessengerHeaderLength(line)) {
+            messenger.Add(lineNumber, line.substr(0, header));
+            line.remove_prefix(header);
+        }
         const std::vector<TCodeToken> tokens = CodeTokens(line);
         if (tokens.empty())
             return;
         std::size_t codesFrom = 0;
-        if (const std::optional<TListHeading> heading = FindListHeading(layout, tokens)) {
-            kind = heading->Kind;
-            anyHeading = true;
-            codesFrom = heading->CodesFrom;
-        } else if (firstLine && IsTitle(layout, tokens)) {
+        std::optional<TListHeading> heading = FindListHeading(layout, tokens);
+        if (!heading && firstLine && IsTitle(layout, tokens)) {
             firstLine = false;
+            if (std::any_of(tokens.begin(), tokens.end(),
+                            [](const TCodeToken& token) { return token.Kind == TCodeTokenKind::Number; }))
+                lists.Notes.push_back({lineNumber, "Als Titel übergangen: „" + Excerpt(line) + "“"});
             return;
         }
         firstLine = false;
-        TCodeLine read = ReadCodeLine(layout, line, lineNumber, tokens, codesFrom);
-        for (const TCodeItem& item : read.Items) {
-            (kind == TListKind::Missing ? missing : doubles).Add(layout, item);
-            anyPicture = true;
+        // A line holds one or more lists, each after its heading.
+        for (;;) {
+            if (heading) {
+                kind = heading->Kind;
+                anyHeading = true;
+                codesFrom = heading->CodesFrom;
+                owned.Heading(*heading, lineNumber, line);
+                heading.reset();
+            }
+            std::size_t codesTo = codesFrom;
+            while (codesTo < tokens.size() && !heading) {
+                const TCodeToken& token = tokens[codesTo];
+                if (token.Kind == TCodeTokenKind::Word && IsHeadingWord(token.Folded) && !layout.IsLabel(token.Folded))
+                    heading = FindListHeading(layout, tokens, codesTo);
+                if (!heading)
+                    ++codesTo;
+            }
+            TCodeLine read = ReadCodeLine(layout, line, lineNumber, tokens, codesFrom, codesTo);
+            const TListKind listKind = kind.value_or(unheaded);
+            for (const TCodeItem& item : read.Items) {
+                if (!kind && unheadedLine == 0)
+                    unheadedLine = lineNumber;
+                if (listKind == TListKind::Owned)
+                    owned.Add(PictureCount(item) / static_cast<std::size_t>(item.Count));
+                else
+                    (listKind == TListKind::Missing ? missing : doubles).Add(layout, item);
+                anyPicture = true;
+            }
+            for (TNotRead& notRead : read.NotRead)
+                lists.NotRead.push_back(std::move(notRead));
+            if (!heading)
+                break;
         }
-        for (TNotRead& notRead : read.NotRead)
-            lists.NotRead.push_back(std::move(notRead));
     });
+    owned.Close();
+    messenger.Write(lists.Notes);
+    if (unheadedLine != 0)
+        lists.Notes.push_back({unheadedLine, UnheadedNote(unheaded, anyHeading)});
+    std::stable_sort(lists.Notes.begin(), lists.Notes.end(),
+                     [](const TReadNote& a, const TReadNote& b) { return a.Line < b.Line; });
     if (!anyHeading && !anyPicture)
         throw EPictureTextError("Im Text steht kein lesbares Bild dieses Albums");
     for (const TPictureCount& picture : missing.Pictures())

@@ -53,16 +53,32 @@ struct TTypedPictures {
 };
 TTypedPictures ReadTypedPictures(const TAlbumLayout& layout, std::string_view text);
 
+// What the reader says about how it read a text (German, one line).
+struct TReadNote {
+    int Line = 0;      // 1-based line number it concerns
+    std::string Text;
+};
+
 // A friend's (or anyone's) pasted lists.
 struct TPastedLists {
     std::vector<std::int32_t> Missing;      // pictures, ascending, each once
     std::vector<TPictureCount> Doubles;     // ascending; Count = spare copies
     std::vector<TNotRead> NotRead;
+    std::vector<TReadNote> Notes;           // passed over or guessed, see below
 };
 // Reads a text holding a missing list, a doubles list or both. Lines before
 // the first heading belong to `unheaded` (a text without headings is taken
-// as that kind of list). Throws EPictureTextError when nothing was read.
-enum class TListKind { Missing, Doubles };
+// as that kind of list, with a note that says so). A heading may stand
+// inside a line ("Suche 1 5 7; Biete 2, 3"). A list of what the friend
+// already has ("Got:", "Hab schon:", "Tengo:") adds to neither list and
+// gets a note. A messenger's header ("[17.12.26, 18:04] Anna: ...",
+// "17.12.26, 18:04 - Anna: ...") is passed over, with one note for all of
+// them; the message after it is read. The program's own JSON lists and
+// exports are read too (see json_lists.h). Throws EPictureTextError when
+// nothing was read.
+// Owned is what a friend already has ("Got:", "Hab schon:"): only a heading
+// says it, and it adds to neither list.
+enum class TListKind { Missing, Doubles, Owned };
 TPastedLists ReadPastedLists(const TAlbumLayout& layout, std::string_view text,
                              TListKind unheaded = TListKind::Missing);
 

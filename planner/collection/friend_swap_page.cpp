@@ -62,6 +62,9 @@ void TFriendSwapPage::Compare()
             for (const TNotRead& piece : lists.NotRead)
                 lines << QStringLiteral("Nicht gelesen, Zeile %1: %2").arg(piece.Line)
                              .arg(QString::fromStdString(piece.Text));
+            for (const TReadNote& note : lists.Notes)
+                lines << QStringLiteral("Hinweis, Zeile %1: %2").arg(note.Line)
+                             .arg(QString::fromStdString(note.Text));
             ProposalLabel->setText(lines.join(QLatin1Char('\n')));
             ReplyText->setPlainText(QString::fromStdString(WriteSwapReply(album.Layout, *Proposal_)));
         } catch (const std::exception& error) {

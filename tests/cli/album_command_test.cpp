@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -182,6 +183,44 @@ TEST_F(AlbumCommandTest, SwapWithAFriendsPastedLists)
     EXPECT_EQ(list[0]["Missing"], 2);
     EXPECT_EQ(list[0]["Doubles"], 1);  // 00 is left over
     EXPECT_EQ(list[0]["Packets"], 2);  // a swap buys nothing
+}
+
+// A friend's lists sent as this program writes them, in JSON or as an
+// export from the friend's own collection, propose the same swap as the
+// text lists; notes on how a text was read are shown.
+TEST_F(AlbumCommandTest, SwapReadsTheFriendsJsonListsAndExport)
+{
+    const std::string friendDb = Db("freund.db");
+    const auto friendOk = [&](Args args) {
+        const TOutcome outcome = Album(std::move(args), {}, friendDb);
+        EXPECT_EQ(outcome.Status, ExitSuccess) << outcome.Err;
+        return outcome.Out;
+    };
+    friendOk({"new", "WM", "--layout", Layout, "--packet", "4"});
+    friendOk({"packet", "WM", "MEX 7", "MEX 7", "MEX 8", "MEX 1"});
+    friendOk({"packet", "WM", "MEX 9", "MEX 9", "MEX 9", "MEX 3"});
+    Ok({"new", "WM", "--layout", Layout, "--packet", "5"});
+    Ok({"packet", "WM", "00", "MEX 1", "MEX 2", "MEX 3", "MEX 4"});
+    Ok({"packet", "WM", "00", "MEX 1", "MEX 2", "MEX 5", "MEX 6"});
+
+    const std::string text = friendOk({"missing", "WM"}) + friendOk({"doubles", "WM"});
+    const std::string json = friendOk({"missing", "WM", "--format", "json"}) +
+                             friendOk({"doubles", "WM", "--format", "json"});
+    friendOk({"export", "WM", "--output", File("freund.json")});
+    const ordered_json fromText = Json({"swap", "WM", "--friend", "-"}, text);
+    ASSERT_EQ(fromText["CanGet"], ordered_json::parse(R"(["MEX 7","MEX 9"])"));
+    ASSERT_EQ(fromText["CanGive"], ordered_json::parse(R"(["00","MEX 2"])"));
+    for (const auto& [name, input, file] :
+         std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"JSON lists", json, "-"}, {"export", "", File("freund.json")}}) {
+        SCOPED_TRACE(name);
+        const ordered_json swap = Json({"swap", "WM", "--friend", file}, input);
+        EXPECT_EQ(swap["CanGet"], fromText["CanGet"]);
+        EXPECT_EQ(swap["CanGive"], fromText["CanGive"]);
+        EXPECT_EQ(swap["NotRead"], ordered_json::array());
+    }
+    const std::string owned = Ok({"swap", "WM", "--friend", "-"}, "Suche: 00\nGot: MEX 2\n");
+    EXPECT_NE(owned.find("Hinweis, Zeile 2: „Got“ nennt 1 Bild, die schon da sind"), std::string::npos) << owned;
 }
 
 TEST_F(AlbumCommandTest, ForecastWithEqualOddsIsThePlanOfTheMissingCount)

@@ -87,6 +87,8 @@ TEST(PastedLists, ReadsTheTextsCollectorsSend)
          {"1", "4", "7", "8", "9"},
          {"12 x2", "980"},
          {}},
+        {"inline headings and a count on a code in a plain album", "1-980",
+         "Suche 1 5 7; Biete 2, 3, 10\n12x2 2x 13\n", {"1", "5", "7"}, {"2", "3", "10", "12 x2", "13 x2"}, {}},
         {"plain album without headings", "1-980", "3 5 7\n9-11, 990\n", {"3", "5", "7", "9", "10", "11"}, {}, {"2:990"}},
         {"plain doubles without headings", "1-980", "3 5 (3x)", {}, {"3", "5 x3"}, {}, TListKind::Doubles},
         {"zero-padded codes", "ITA01-ITA18, ESP01-ESP18",
@@ -112,6 +114,63 @@ TEST(PastedLists, ReadsTheTextsCollectorsSend)
         EXPECT_EQ(Codes(layout, lists.Missing), pasted.Missing);
         EXPECT_EQ(Codes(layout, lists.Doubles), pasted.Doubles);
         EXPECT_EQ(NotReadTexts(lists.NotRead), pasted.NotRead);
+    }
+}
+
+// "line:words" for every note, for comparing with the start of each
+// expected note.
+struct TNotedCase {
+    const char* Name;
+    const char* Text;
+    std::vector<std::string> Missing;
+    std::vector<std::string> Doubles;
+    std::vector<std::string> NotRead;
+    std::vector<std::string> Notes;  // "line:" and the note's first words
+};
+
+TEST(PastedLists, ReadsWhatFriendsHaveInlineHeadingsCountsOnCodesAndChats)
+{
+    const std::vector<TNotedCase> cases = {
+        {"what the friend has is added to no list", "Need: MEX 1, 2\nGot: MEX 3-5, GER 1\nSwaps: GER 7\n",
+         {"MEX 1", "MEX 2"}, {"GER 7"}, {}, {"2:„Got“ nennt 4 Bilder, die schon da sind"}},
+        {"German, Spanish and Portuguese owned headings", "Suche: 00\nHab schon: FWC 1\nHabe 2x GER 2\n"
+         "Tengo: GER 3\nTenho MEX 9\nTengo repetidas: MEX 10\n",
+         {"00"}, {"MEX 10"}, {},
+         {"2:„Hab schon“ nennt 1 Bild", "3:„Habe“ nennt 1 Bild", "4:„Tengo“", "5:„Tenho“"}},
+        {"headings inline on one line", "Suche MEX 1 5 7; Biete MEX 2, 3, 10\n",
+         {"MEX 1", "MEX 5", "MEX 7"}, {"MEX 2", "MEX 3", "MEX 10"}, {}, {}},
+        {"inline headings with colons and an owned one between", "Fehlen: 00, FWC 2 Have: FWC 3 Doppelte: FWC 4\n",
+         {"00", "FWC 2"}, {"FWC 4"}, {}, {"1:„Have“ nennt 1 Bild"}},
+        {"counts written onto codes", "Doppelte: MEX 3x2, MEX4x2, 2xGER5, GER6×3, 2xMEX 7\n",
+         {}, {"MEX 3 x2", "MEX 4 x2", "MEX 7 x2", "GER 5 x2", "GER 6 x3"}, {}, {}},
+        {"a count that finds no code is reported", "Doppelte: MEX 1 x2 x3, 4x\n",
+         {}, {"MEX 1 x2"}, {"1:x3", "1:4x"}, {}},
+        {"messenger headers told once, their messages read",
+         "[17.12.26, 18:04] Anna: Suche MEX 1, 2\n"
+         "[17.12.26, 18:05] Anna: Biete GER 12\n"
+         "17.12.26, 18:06 - Ben: GER 13\n"
+         "12/17/26, 6:07 PM - Anna joined\n",
+         {"MEX 1", "MEX 2"}, {"GER 12", "GER 13"}, {},
+         {"1:Kopfzeile des Messengers übergangen: „[17.12.26, 18:04] Anna: “ und 3 weitere"}},
+        {"no heading at all", "MEX 1, 2\nGER 3\n", {"MEX 1", "MEX 2", "GER 3"}, {}, {},
+         {"1:Keine Überschrift wie „Fehlen:“ oder „Doppelte:“: alles als fehlende Bilder gelesen"}},
+        {"codes before the first heading", "MEX 1\nBiete: MEX 2\n", {"MEX 1"}, {"MEX 2"}, {},
+         {"1:Vor der ersten Überschrift: als fehlende Bilder gelesen"}},
+        {"a title with a number is passed over with a note", "Panini WM 2026 - Liste\nFehlen: 00\n", {"00"}, {}, {},
+         {"1:Als Titel übergangen: „Panini WM 2026 - Liste“"}},
+    };
+    const TAlbumLayout layout = TAlbumLayout::Parse("00, FWC 1-19, MEX 1-20, GER 1-20");
+    for (const TNotedCase& pasted : cases) {
+        SCOPED_TRACE(pasted.Name);
+        const TPastedLists lists = ReadPastedLists(layout, pasted.Text);
+        EXPECT_EQ(Codes(layout, lists.Missing), pasted.Missing);
+        EXPECT_EQ(Codes(layout, lists.Doubles), pasted.Doubles);
+        EXPECT_EQ(NotReadTexts(lists.NotRead), pasted.NotRead);
+        ASSERT_EQ(lists.Notes.size(), pasted.Notes.size());
+        for (std::size_t i = 0; i < lists.Notes.size(); ++i) {
+            const std::string note = std::to_string(lists.Notes[i].Line) + ":" + lists.Notes[i].Text;
+            EXPECT_EQ(note.substr(0, std::string(pasted.Notes[i]).size()), pasted.Notes[i]) << note;
+        }
     }
 }
 
@@ -209,4 +268,45 @@ TEST(PastedLists, RepeatedDoublesAddUpToWhatAListCanSay)
     EXPECT_EQ(back.Doubles[0].Count, 999);
     EXPECT_EQ(back.Doubles[1].Count, 2);
     EXPECT_TRUE(back.NotRead.empty());
+}
+
+// The program's own JSON lists and exports, read as a friend's file.
+TEST(PastedLists, ReadsTheProgramsOwnJson)
+{
+    const TAlbumLayout layout = TAlbumLayout::Parse("00, MEX 1-5");
+    struct TJsonCase {
+        const char* Name;
+        const char* Text;
+        std::vector<std::string> Missing;
+        std::vector<std::string> Doubles;
+        std::vector<std::string> NotRead;
+    };
+    const std::vector<TJsonCase> cases = {
+        {"missing", R"({"Album":"WM","Missing":["MEX 4","MEX 5"]})", {"MEX 4", "MEX 5"}, {}, {}},
+        {"doubles", "\xEF\xBB\xBF" R"({"Album":"WM","Doubles":[{"Code":"MEX 2","Spare":1},{"Code":"00","Spare":3}]})",
+         {}, {"00 x3", "MEX 2"}, {}},
+        {"missing and doubles appended to one file",
+         "{\"Album\":\"WM\",\"Missing\":[\"MEX 4\",\"MEX 9\"]}\n{\"Album\":\"WM\",\"Doubles\":[{\"Code\":\"MEX 2\",\"Spare\":1}]}\n",
+         {"MEX 4"}, {"MEX 2"}, {"1:MEX 9"}},
+        {"the grid", R"({"Album":"WM","Pictures":[{"Code":"00","Copies":0},{"Code":"MEX 1","Copies":3}]})",
+         {"00"}, {"MEX 1 x2"}, {}},
+        {"an export, indented, with a code this album lacks",
+         "{\n \"format\": \"sammelbilder-album\",\n \"version\": 1,\n \"name\": \"WM\",\n"
+         " \"layout\": \"00, MEX 1-6\",\n \"copies\": {\"00\": 1, \"MEX 1\": 2, \"MEX 3\": 1, \"MEX 4\": 1, \"MEX 5\": 4}\n}\n",
+         {"MEX 2"}, {"MEX 1", "MEX 5 x3"}, {"1:MEX 6"}},
+    };
+    for (const TJsonCase& json : cases) {
+        SCOPED_TRACE(json.Name);
+        const TPastedLists lists = ReadPastedLists(layout, json.Text);
+        EXPECT_EQ(Codes(layout, lists.Missing), json.Missing);
+        EXPECT_EQ(Codes(layout, lists.Doubles), json.Doubles);
+        EXPECT_EQ(NotReadTexts(lists.NotRead), json.NotRead);
+        ASSERT_FALSE(lists.Notes.empty());
+        EXPECT_EQ(lists.Notes[0].Text.rfind("Als JSON von Sammelbilder gelesen", 0), 0u);
+    }
+    for (const char* text : {"{\"Album\":\"WM\"}", "{\"Missing\":[\"MEX 1\"", "{\"format\":\"other\",\"layout\":\"1-5\",\"copies\":{}}",
+                             "{\"Missing\":[\"MEX 1\"]} [1]"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(ReadPastedLists(layout, text), EPictureTextError);
+    }
 }
