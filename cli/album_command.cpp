@@ -154,6 +154,7 @@ TAlbumCommand AddAlbumCommand(CLI::App& app, TAlbumOptions& options)
 
     CLI::App* in = album->add_subcommand("import", "Ein exportiertes Album einlesen; nur Neues kommt dazu");
     in->add_option("file", options.File, "Die exportierte Datei; - liest die Standardeingabe")->required();
+    in->add_option("--as", options.As, "Das Album eines anderen unter diesem Namen einlesen, neben dem eigenen");
     AddFormat(*in, options.Format);
     add(in, ImportAlbum);
 

@@ -48,6 +48,7 @@ struct TAlbumOptions {
     std::string Name;                 // the album (or OLD for rename)
     std::string Other;                // NEW for rename
     std::string File;                 // import's file
+    std::optional<std::string> As;    // import under this name, as someone else's album
     std::vector<std::string> Codes;   // packet, add, give
     std::string Via = "swap";         // add: swap, order or gift
     TAlbumSettingsOptions Settings;

@@ -114,7 +114,7 @@ std::string ExportAlbum(const TAlbumContext& context)
 
 std::string ImportAlbum(const TAlbumContext& context)
 {
-    const TImportOutcome outcome = context.Store.Import(ReadWhole(context, context.Options.File));
+    const TImportOutcome outcome = context.Store.Import(ReadWhole(context, context.Options.File), context.Options.As);
     if (context.Format == TOutputFormat::Json) {
         return JsonLine(nlohmann::ordered_json{
             {"Album", outcome.Album}, {"Created", outcome.Created}, {"StepsAdded", outcome.StepsAdded}});

@@ -355,7 +355,7 @@ std::string TAlbumStore::Export(const std::string& name)
     return Impl_->Database.Read([&] { return ExportAlbum(Impl_->Rows, Impl_->Rows.Get(name)); });
 }
 
-TImportOutcome TAlbumStore::Import(const std::string& json)
+TImportOutcome TAlbumStore::Import(const std::string& json, const std::optional<std::string>& asName)
 {
-    return Impl_->Database.Write([&] { return ImportAlbum(Impl_->Rows, json); });
+    return Impl_->Database.Write([&] { return ImportAlbum(Impl_->Rows, json, asName); });
 }

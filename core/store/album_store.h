@@ -176,9 +176,11 @@ public:
 
     // The album as JSON (format version, settings, layout, counts, history
     // and packet log) for a backup or another computer; Import takes such
-    // a text and adds only what is not there yet.
+    // a text and adds only what is not there yet. With `asName`, the
+    // album is taken as someone else's, under that name beside one's own
+    // (see album_transfer.h).
     std::string Export(const std::string& name);
-    TImportOutcome Import(const std::string& json);
+    TImportOutcome Import(const std::string& json, const std::optional<std::string>& asName = std::nullopt);
 
 private:
     struct TImpl;

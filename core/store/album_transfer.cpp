@@ -324,6 +324,33 @@ TImportOutcome ImportParsed(TAlbumRows& rows, const TJson& json)
     return outcome;
 }
 
+// A 128-bit id as 32 hex digits, derived from `id` and `name` by two
+// FNV-1a hashes: the same pair always gives the same id.
+std::string DerivedId(const std::string& id, const std::string& name)
+{
+    std::string text;
+    for (const std::uint64_t seed : {0xcbf29ce484222325ULL, 0x84222325cbf29ce4ULL}) {
+        std::uint64_t hash = seed;
+        for (const char c : id + '\0' + name) {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 0x100000001b3ULL;
+        }
+        static const char* const digits = "0123456789abcdef";
+        for (int shift = 60; shift >= 0; shift -= 4)
+            text += digits[(hash >> shift) & 0xF];
+    }
+    return text;
+}
+
+// The export as someone else's album under `name`.
+void RenameAsCopy(TJson& json, const std::string& name)
+{
+    json.at("id") = DerivedId(json.at("id").get<std::string>(), name);
+    json.at("name") = name;
+    for (TJson& step : json.at("history"))
+        step.at("id") = DerivedId(step.at("id").get<std::string>(), name);
+}
+
 }  // namespace
 
 std::string ExportAlbum(TAlbumRows& rows, const TAlbumRow& album)
@@ -354,14 +381,19 @@ std::string ExportAlbum(TAlbumRows& rows, const TAlbumRow& album)
     return json.dump(1, ' ', false, TJson::error_handler_t::replace) + "\n";
 }
 
-TImportOutcome ImportAlbum(TAlbumRows& rows, const std::string& text)
+TImportOutcome ImportAlbum(TAlbumRows& rows, const std::string& text, const std::optional<std::string>& asName)
 {
     if (text.size() > LongestAlbumExport)
         RefuseText("der Text ist länger als 16 MiB");
     if (NestedDeeperThan(text, DeepestNesting))
         RefuseText("der Text ist tiefer verschachtelt als ein Album-Export");
+    if (asName)
+        CheckAlbumName(*asName);
     try {
-        return ImportParsed(rows, TJson::parse(text));
+        TJson json = TJson::parse(text);
+        if (asName)
+            RenameAsCopy(json, *asName);
+        return ImportParsed(rows, json);
     } catch (const TJson::exception&) {
         RefuseText("der Text ist kein vollständiger Album-Export von Sammelbilder");
     } catch (const ELayoutError& error) {

@@ -11,11 +11,18 @@
 // its history is refused, and nothing is written. Every field is checked
 // as when the album is made here (its name, its settings); a refusal names
 // the field.
+//
+// Imported under a name of its own (`asName`), the album is a friend's
+// copy beside one's own: it and its steps get ids derived from theirs and
+// the name, so that it never merges with one's own album (even one it was
+// copied from), and importing the friend's later export under the same
+// name adds what is new.
 #pragma once
 
 #include "core/store/album_rows.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 inline constexpr int AlbumExportVersion = 1;
@@ -23,4 +30,5 @@ inline constexpr int AlbumExportVersion = 1;
 inline constexpr std::size_t LongestAlbumExport = 16 * 1024 * 1024;
 
 std::string ExportAlbum(TAlbumRows& rows, const TAlbumRow& album);
-TImportOutcome ImportAlbum(TAlbumRows& rows, const std::string& json);
+TImportOutcome ImportAlbum(TAlbumRows& rows, const std::string& json,
+                           const std::optional<std::string>& asName = std::nullopt);

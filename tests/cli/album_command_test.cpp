@@ -271,6 +271,58 @@ TEST_F(AlbumCommandTest, ExportAndImportMoveAnAlbumOnceOnly)
     }
 }
 
+// A friend's export imported under a name of its own sits beside one's own
+// album of the same name, even one it was copied from, and takes the
+// friend's later exports; a name taken by one's own album is refused.
+TEST_F(AlbumCommandTest, ImportAsANameOfItsOwnKeepsAFriendsAlbumBesideOnesOwn)
+{
+    Ok({"new", "WM", "--layout", Layout, "--packet", "2"});
+    Ok({"packet", "WM", "00", "MEX 1"});
+    const std::string mine = File("mein.json");
+    Ok({"export", "WM", "--output", mine});
+
+    // The friend started from a copy of my album and went on.
+    const std::string friendDb = Db("freund.db");
+    const auto friendOk = [&](Args args) {
+        const TOutcome outcome = Album(std::move(args), {}, friendDb);
+        EXPECT_EQ(outcome.Status, ExitSuccess) << outcome.Err;
+    };
+    friendOk({"import", mine});
+    friendOk({"packet", "WM", "MEX 7", "MEX 8"});
+    const std::string theirs = File("freund.json");
+    friendOk({"export", "WM", "--output", theirs});
+    Ok({"packet", "WM", "MEX 2", "MEX 3"});
+
+    // Without a name of its own it clashes with mine.
+    EXPECT_EQ(Album({"import", theirs}).Status, ExitFailure);
+    struct TImportCase {
+        Args Arguments;
+        bool Created;
+        std::int64_t StepsAdded;
+    };
+    for (const TImportCase& step : std::vector<TImportCase>{{{"import", theirs, "--as", "WM Tom"}, true, 3},
+                                                             {{"import", theirs, "--as", "WM Tom"}, false, 0},
+                                                             {{"import", mine, "--as", "WM Kopie"}, true, 2}}) {
+        SCOPED_TRACE(step.Arguments.back());
+        const ordered_json outcome = Json(step.Arguments);
+        EXPECT_EQ(outcome["Album"], step.Arguments.back());
+        EXPECT_EQ(outcome["Created"], step.Created);
+        EXPECT_EQ(outcome["StepsAdded"], step.StepsAdded);
+    }
+    friendOk({"packet", "WM", "MEX 9", "MEX 9"});
+    friendOk({"export", "WM", "--output", theirs});
+    EXPECT_EQ(Json({"import", theirs, "--as", "WM Tom"})["StepsAdded"], 1);
+
+    EXPECT_EQ(Json({"missing", "WM"})["Missing"].size(), 7u);
+    EXPECT_EQ(Json({"missing", "WM Tom"})["Missing"],
+              ordered_json::parse(R"(["MEX 2","MEX 3","MEX 4","MEX 5","MEX 6","MEX 10"])"));
+    EXPECT_EQ(Json({"missing", "WM Kopie"})["Missing"].size(), 9u);
+    const std::string before = Ok({"list"});
+    EXPECT_EQ(Album({"import", theirs, "--as", "WM"}).Status, ExitFailure);
+    EXPECT_EQ(Album({"import", theirs, "--as", ""}).Status, ExitFailure);
+    EXPECT_EQ(Ok({"list"}), before);
+}
+
 TEST_F(AlbumCommandTest, AFileThatIsNotADatabaseIsLeftAlone)
 {
     const std::string notes = File("einkauf.txt");
