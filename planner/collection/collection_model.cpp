@@ -163,7 +163,6 @@ std::vector<std::string> TCollectionModel::RecordSwapMeet(const TSwapMeetInput& 
             got.push_back(t.Picture);
         for (const TSwapTransfer& t : result.Participants[p].Gives)
             gave.push_back(t.Picture);
-        PushStep(TStepKind::Swap, got, gave);
         std::vector<std::int32_t> touched = got;
         touched.insert(touched.end(), gave.begin(), gave.end());
         Reload(touched);
