@@ -49,6 +49,11 @@ done
 
 missing=()
 for package in "${packages[@]}"; do
+    # A Node.js from outside Debian brings its own npm, which Debian's npm
+    # package would conflict with: a working npm is enough.
+    if [ "$package" = npm ] && command -v npm >/dev/null; then
+        continue
+    fi
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
         missing+=("$package")
     fi
