@@ -160,17 +160,9 @@ int UsageError(const TCliContext& context, const CLI::App& app, const CLI::App& 
 
 std::string NotExpected(const std::vector<std::string>& arguments)
 {
-    std::string message = arguments.size() > 1 ? "The following arguments were not expected:"
-                                               : "The following argument was not expected:";
-    // Enough of them to recognise, on one short line.
-    for (const auto& argument : arguments) {
-        if (message.size() > 160) {
-            message.append(" …");
-            break;
-        }
-        message.append(" ").append(Excerpt(argument));
-    }
-    return message;
+    return WithArgumentExcerpts(arguments.size() > 1 ? "The following arguments were not expected:"
+                                                     : "The following argument was not expected:",
+                                arguments);
 }
 
 // `message` with every argument that it repeats and that is long or spans

@@ -112,9 +112,9 @@ bool SpeaksGerman(const CLI::App& command)
     return false;
 }
 
-std::string GermanNotExpected(const std::vector<std::string>& arguments)
+std::string WithArgumentExcerpts(std::string message, const std::vector<std::string>& arguments)
 {
-    std::string message = "Nicht erwartet:";
+    // Enough of them to recognise, on one short line.
     for (const auto& argument : arguments) {
         if (message.size() > 160) {
             message.append(" …");
@@ -123,6 +123,11 @@ std::string GermanNotExpected(const std::vector<std::string>& arguments)
         message.append(" ").append(Excerpt(argument));
     }
     return message;
+}
+
+std::string GermanNotExpected(const std::vector<std::string>& arguments)
+{
+    return WithArgumentExcerpts("Nicht erwartet:", arguments);
 }
 
 std::string GermanNeedsValue(const std::string& option)

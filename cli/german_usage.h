@@ -31,6 +31,10 @@ std::shared_ptr<CLI::Formatter> GermanFormatter();
 std::string GermanUsageMessage(const CLI::ParseError& error, const CLI::App& command,
                                const std::vector<std::string>& remaining);
 
+// `message` followed by short excerpts of `arguments`, as many as one short
+// line holds, then "…".
+std::string WithArgumentExcerpts(std::string message, const std::vector<std::string>& arguments);
+
 // "Nicht erwartet: 5 x" for arguments no option or command takes.
 std::string GermanNotExpected(const std::vector<std::string>& arguments);
 

@@ -38,8 +38,6 @@ std::size_t ValidSequenceLength(std::string_view text, std::size_t at)
     return length;
 }
 
-namespace {
-
 void AppendUtf8(std::string& out, char32_t c)
 {
     if (c < 0x80) {
@@ -58,6 +56,8 @@ void AppendUtf8(std::string& out, char32_t c)
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
+
+namespace {
 
 constexpr char32_t Replacement = 0xFFFD;
 

@@ -12,6 +12,9 @@
 #include <string>
 #include <string_view>
 
+// Appends the code point `c` to `out` as UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
 bool IsValidUtf8(std::string_view text);
 
 // The length in bytes of the valid sequence that starts at `text[at]`
