@@ -11,14 +11,16 @@
 //          one to three copies each, drawn at random.
 // Prints one line: mode, participants, pictures, pictures moved, rings,
 // seconds of the meet (and the processor time of the whole run, which a
-// busy machine disturbs less), peak resident megabytes. Fixed seed: the
-// same meet every run.
+// busy machine disturbs less), peak resident megabytes, and a fingerprint
+// of every picture handed over (the same meet arranged differently shows
+// another one). Fixed seed: the same meet every run.
 #include "core/swapmeet/swap_meet.h"
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
@@ -64,6 +66,27 @@ TSwapMeetParticipant FromLists(std::mt19937& random, std::int32_t pictures)
     return participant;
 }
 
+// FNV-1a over every transfer, participant by participant, in the result's
+// order.
+std::uint64_t Fingerprint(const TSwapMeetResult& result)
+{
+    std::uint64_t hash = 14695981039346656037U;
+    auto mix = [&hash](std::uint64_t value) {
+        for (int byte = 0; byte < 8; ++byte) {
+            hash ^= (value >> (8 * byte)) & 0xFFU;
+            hash *= 1099511628211U;
+        }
+    };
+    for (const TSwapMeetOutcome& outcome : result.Participants) {
+        for (const TSwapTransfer& transfer : outcome.Gives) {
+            mix(transfer.From);
+            mix(transfer.To);
+            mix(static_cast<std::uint64_t>(transfer.Picture));
+        }
+    }
+    return hash;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -95,8 +118,10 @@ int main(int argc, char** argv)
     getrusage(RUSAGE_SELF, &usage);
     const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    std::printf("%s %zu x %d (%s): %lld moved, %zu rings, %.3f s (processor %.3f s in all), %.0f MB\n",
+    std::printf("%s %zu x %d (%s): %lld moved, %zu rings, %.3f s (processor %.3f s in all), %.0f MB, "
+                "fingerprint %016llx\n",
                 mode.c_str(), people, pictures, argv[4], static_cast<long long>(result.Moved), result.Rings.size(),
-                took.count(), cpu, static_cast<double>(usage.ru_maxrss) / 1024.0);
+                took.count(), cpu, static_cast<double>(usage.ru_maxrss) / 1024.0,
+                static_cast<unsigned long long>(Fingerprint(result)));
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "core/swapmeet/fair_swaps.h"
 
-#include "core/swapmeet/flow_network.h"
 #include "core/swapmeet/picture_market.h"
+#include "core/swapmeet/residual_network.h"
 
 #include <algorithm>
 #include <utility>
@@ -16,50 +16,67 @@ std::vector<TSwapTransfer> FairSwaps(const TSwapMeetInput& input)
     const std::size_t sink = 1;
     auto giving = [](std::size_t participant) { return 2 + 2 * participant; };
     auto receiving = [](std::size_t participant) { return 3 + 2 * participant; };
-    TFlowNetwork network(2 + 2 * people + market.size());
+    auto pictureNode = [people](std::size_t index) { return 2 + 2 * people + index; };
+    // A giver offers a picture at most once per taker, so no capacity
+    // exceeds a meet's participants or an album's pictures (a participant
+    // receives each picture at most once): far inside 32 bits.
+    auto offered = [](const TPictureDemand& demand, const TPictureOffer& offer) {
+        return std::min<std::int64_t>(offer.Spare, static_cast<std::int64_t>(demand.Takers.size()));
+    };
+    std::vector<std::int64_t> most(people, 0);
+    {
+        std::vector<std::int64_t> canGive(people, 0);
+        for (const TPictureDemand& demand : market) {
+            for (const TPictureOffer& offer : demand.Offers)
+                canGive[offer.Participant] += offered(demand, offer);
+            for (const std::uint32_t taker : demand.Takers)
+                ++most[taker];
+        }
+        for (std::size_t participant = 0; participant < people; ++participant)
+            most[participant] = std::min(most[participant], canGive[participant]);
+    }
 
-    std::size_t edges = 3 * people;
-    for (const TPictureDemand& demand : market)
-        edges += demand.Offers.size() + demand.Takers.size();
-    network.Reserve(edges);
-    std::vector<std::int64_t> canGive(people, 0);
-    std::vector<std::int64_t> canReceive(people, 0);
-    std::vector<std::vector<std::size_t>> offerEdges(market.size());
-    std::vector<std::vector<std::size_t>> takerEdges(market.size());
+    // Every picture's offers, then its takers, so picture `index`'s edges
+    // are numbered from firstEdge[index] on in that order.
+    std::vector<std::size_t> firstEdge(market.size());
+    TResidualNetwork residual(2 + 2 * people + market.size(), [&](auto add) {
+        for (std::size_t index = 0; index < market.size(); ++index) {
+            const TPictureDemand& demand = market[index];
+            for (std::size_t k = 0; k < demand.Offers.size(); ++k) {
+                const TPictureOffer& offer = demand.Offers[k];
+                const std::size_t edge =
+                    add(giving(offer.Participant), pictureNode(index), offered(demand, offer), 0);
+                if (k == 0)
+                    firstEdge[index] = edge;
+            }
+            for (const std::uint32_t taker : demand.Takers)
+                add(pictureNode(index), receiving(taker), 1, 0);
+        }
+        for (std::size_t participant = 0; participant < people; ++participant) {
+            if (most[participant] == 0)
+                continue;
+            add(source, giving(participant), most[participant], 0);
+            add(receiving(participant), sink, most[participant], 0);
+            add(giving(participant), receiving(participant), most[participant], 1);
+        }
+    });
+    residual.GrowCheapest(source, sink);
+
+    std::vector<TSwapTransfer> transfers;
+    std::vector<std::int64_t> given;
+    std::vector<std::uint32_t> receivers;
     for (std::size_t index = 0; index < market.size(); ++index) {
         const TPictureDemand& demand = market[index];
-        const std::size_t pictureNode = 2 + 2 * people + index;
-        for (const TPictureOffer& offer : demand.Offers) {
-            const auto spare = std::min<std::int64_t>(offer.Spare, static_cast<std::int64_t>(demand.Takers.size()));
-            offerEdges[index].push_back(network.AddEdge(giving(offer.Participant), pictureNode, spare, 0));
-            canGive[offer.Participant] += spare;
+        std::size_t edge = firstEdge[index];
+        given.clear();
+        for (std::size_t k = 0; k < demand.Offers.size(); ++k)
+            given.push_back(residual.Flow(edge++));
+        receivers.clear();
+        for (const std::uint32_t taker : demand.Takers) {
+            if (residual.Flow(edge++) > 0)
+                receivers.push_back(taker);
         }
-        for (const std::size_t taker : demand.Takers) {
-            takerEdges[index].push_back(network.AddEdge(pictureNode, receiving(taker), 1, 0));
-            ++canReceive[taker];
-        }
-    }
-    for (std::size_t participant = 0; participant < people; ++participant) {
-        const std::int64_t most = std::min(canGive[participant], canReceive[participant]);
-        if (most == 0)
-            continue;
-        network.AddEdge(source, giving(participant), most, 0);
-        network.AddEdge(receiving(participant), sink, most, 0);
-        network.AddEdge(giving(participant), receiving(participant), most, 1);
-    }
-
-    const std::vector<std::int64_t> flow = MinCostMaxFlow(std::move(network), source, sink);
-    std::vector<TSwapTransfer> transfers;
-    for (std::size_t index = 0; index < market.size(); ++index) {
-        std::vector<std::int64_t> given;
-        for (const std::size_t edge : offerEdges[index])
-            given.push_back(flow[edge]);
-        std::vector<std::size_t> receivers;
-        for (std::size_t k = 0; k < takerEdges[index].size(); ++k) {
-            if (flow[takerEdges[index][k]] > 0)
-                receivers.push_back(market[index].Takers[k]);
-        }
-        PairHandovers(market[index], given, receivers, transfers);
+        PairHandovers(demand, given, receivers, transfers);
     }
     return transfers;
 }

@@ -1,6 +1,5 @@
 #include "core/swapmeet/family_swaps.h"
 
-#include "core/swapmeet/flow_network.h"
 #include "core/swapmeet/picture_market.h"
 #include "core/swapmeet/residual_network.h"
 
@@ -72,7 +71,7 @@ private:
     // changes.
     bool TryLiftAll(std::int64_t level)
     {
-        std::vector<std::int64_t> saved = Residual_.Saved();
+        TResidualNetwork::TSaved saved = Residual_.Saved();
         for (std::size_t p = 0; p < Open_.size(); ++p) {
             if (Open_[p])
                 Residual_.SetCapacity(SinkEdge_[p], Cap(p, level));
@@ -139,45 +138,49 @@ std::vector<TSwapTransfer> FamilySwaps(const TSwapMeetInput& input)
     const std::size_t source = 0;
     const std::size_t sink = 1;
     auto receiving = [](std::size_t participant) { return 2 + participant; };
-    TFlowNetwork network(2 + people + market.size());
-
-    std::size_t edges = people + market.size();
-    for (const TPictureDemand& demand : market)
-        edges += demand.Takers.size();
-    network.Reserve(edges);
+    auto pictureNode = [people](std::size_t index) { return 2 + people + index; };
     std::vector<std::int64_t> canReceive(people, 0);
-    std::vector<std::size_t> firstTakerEdge(market.size());
-    for (std::size_t index = 0; index < market.size(); ++index) {
-        const TPictureDemand& demand = market[index];
-        const std::size_t pictureNode = 2 + people + index;
-        std::int64_t pile = 0;
-        for (const TPictureOffer& offer : demand.Offers)
-            pile += offer.Spare;
-        network.AddEdge(source, pictureNode, pile, 0);
-        firstTakerEdge[index] = network.Edges().size();
-        for (const std::size_t taker : demand.Takers) {
-            network.AddEdge(pictureNode, receiving(taker), 1, 0);
+    for (const TPictureDemand& demand : market) {
+        for (const std::uint32_t taker : demand.Takers)
             ++canReceive[taker];
-        }
     }
-    std::vector<std::size_t> sinkEdge(people);
-    for (std::size_t participant = 0; participant < people; ++participant)
-        sinkEdge[participant] = network.AddEdge(receiving(participant), sink, 0, 0);
 
-    TResidualNetwork residual(network);
-    network = TFlowNetwork(0);
+    // Every picture's pile, then its takers, so picture `index`'s taker
+    // edges are numbered from firstTakerEdge[index] on; then one edge per
+    // participant to the sink, opened level by level.
+    std::vector<std::size_t> firstTakerEdge(market.size());
+    std::vector<std::size_t> sinkEdge(people);
+    TResidualNetwork residual(2 + people + market.size(), [&](auto add) {
+        for (std::size_t index = 0; index < market.size(); ++index) {
+            const TPictureDemand& demand = market[index];
+            // No more of a picture can be placed than there are takers, so
+            // the pile counts at most that many: the spare counts summed
+            // could outgrow 32 bits, the takers never do.
+            std::int64_t pile = 0;
+            for (const TPictureOffer& offer : demand.Offers)
+                pile = std::min<std::int64_t>(pile + offer.Spare, static_cast<std::int64_t>(demand.Takers.size()));
+            add(source, pictureNode(index), pile, 0);
+            firstTakerEdge[index] = add(pictureNode(index), receiving(demand.Takers[0]), 1, 0);
+            for (std::size_t k = 1; k < demand.Takers.size(); ++k)
+                add(pictureNode(index), receiving(demand.Takers[k]), 1, 0);
+        }
+        for (std::size_t participant = 0; participant < people; ++participant)
+            sinkEdge[participant] = add(receiving(participant), sink, 0, 0);
+    });
     TLevels(residual, std::move(sinkEdge), std::move(canReceive)).Run(PriorityGroups(input));
 
     std::vector<TSwapTransfer> transfers;
+    std::vector<std::int64_t> given;
+    std::vector<std::uint32_t> receivers;
     for (std::size_t index = 0; index < market.size(); ++index) {
         const TPictureDemand& demand = market[index];
-        std::vector<std::size_t> receivers;
+        receivers.clear();
         for (std::size_t k = 0; k < demand.Takers.size(); ++k) {
             if (residual.Flow(firstTakerEdge[index] + k) > 0)
                 receivers.push_back(demand.Takers[k]);
         }
         // Copies leave the pile from the givers in input order.
-        std::vector<std::int64_t> given;
+        given.clear();
         auto left = static_cast<std::int64_t>(receivers.size());
         for (const TPictureOffer& offer : demand.Offers) {
             const std::int64_t from = std::min<std::int64_t>(offer.Spare, left);

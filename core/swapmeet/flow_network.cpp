@@ -61,14 +61,6 @@ std::vector<std::int64_t> MinCostMaxFlow(const TFlowNetwork& network, std::size_
     return residual.Flows();
 }
 
-std::vector<std::int64_t> MinCostMaxFlow(TFlowNetwork&& network, std::size_t source, std::size_t sink)
-{
-    TResidualNetwork residual(network);
-    network = TFlowNetwork(0);  // the edges' second copy is not needed any more
-    residual.GrowCheapest(source, sink);
-    return residual.Flows();
-}
-
 std::vector<std::int64_t> MinCostMaxFlowByPaths(const TFlowNetwork& network, std::size_t source, std::size_t sink)
 {
     TBoostPathGraph graph(network.NodeCount());

@@ -24,8 +24,8 @@
 struct TFlowEdge {
     std::size_t From = 0;
     std::size_t To = 0;
-    std::int64_t Capacity = 0;  // >= 0
-    std::int64_t Cost = 0;      // per unit, >= 0
+    std::int64_t Capacity = 0;  // >= 0; MinCostMaxFlow: <= MaxResidualValue
+    std::int64_t Cost = 0;      // per unit, >= 0; MinCostMaxFlow: <= MaxResidualValue
 };
 
 class TFlowNetwork {
@@ -47,9 +47,8 @@ private:
 };
 
 // The flow on every edge, in the order the edges were added.
+// MinCostMaxFlow refuses a capacity or cost beyond MaxResidualValue
+// (std::out_of_range).
 std::vector<std::int64_t> MinCostMaxFlow(const TFlowNetwork& network, std::size_t source, std::size_t sink);
-// The same, freeing the network's edges as soon as the residual network
-// holds them (a large meet's memory).
-std::vector<std::int64_t> MinCostMaxFlow(TFlowNetwork&& network, std::size_t source, std::size_t sink);
 std::vector<std::int64_t> MinCostMaxFlowByPaths(const TFlowNetwork& network, std::size_t source,
                                                 std::size_t sink);

@@ -15,40 +15,78 @@ constexpr std::int64_t Unreached = std::numeric_limits<std::int64_t>::max();
 }  // namespace
 
 TResidualNetwork::TResidualNetwork(const TFlowNetwork& network)
+    : TResidualNetwork(network.NodeCount(), [&network](auto add) {
+          for (const TFlowEdge& edge : network.Edges())
+              add(edge.From, edge.To, edge.Capacity, edge.Cost);
+      })
 {
-    const std::size_t nodes = network.NodeCount();
-    const std::vector<TFlowEdge>& edges = network.Edges();
-    if (2 * edges.size() >= std::numeric_limits<TArc>::max() || nodes >= std::numeric_limits<std::uint32_t>::max())
+}
+
+void TResidualNetwork::CountArcs(std::size_t nodes)
+{
+    if (nodes >= std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("flow network too large");
     First_.assign(nodes + 1, 0);
-    for (const TFlowEdge& edge : edges) {
-        ++First_[edge.From + 1];
-        ++First_[edge.To + 1];
-    }
+    Edges_ = 0;
+}
+
+std::size_t TResidualNetwork::CountEdge(std::size_t from, std::size_t to)
+{
+    const std::size_t nodes = First_.size() - 1;
+    if (from >= nodes || to >= nodes)
+        throw std::out_of_range("flow network: an edge to a node it does not have");
+    // Every arc's number, and the one past the last, must fit an arc.
+    if (Edges_ >= (std::numeric_limits<TArc>::max() - 1) / 2)
+        throw std::length_error("flow network too large");
+    ++First_[from + 1];
+    ++First_[to + 1];
+    return Edges_++;
+}
+
+void TResidualNetwork::LayOut()
+{
+    const std::size_t nodes = First_.size() - 1;
     for (std::size_t node = 0; node < nodes; ++node)
         First_[node + 1] += First_[node];
-    std::vector<TArc> fill(First_.begin(), First_.end() - 1);
-    const std::size_t arcs = 2 * edges.size();
+    Fill_.assign(First_.begin(), First_.end() - 1);
+    const std::size_t arcs = 2 * Edges_;
     Head_.resize(arcs);
     Partner_.resize(arcs);
     Left_.resize(arcs);
     Cost_.resize(arcs);
-    Forward_.resize(edges.size());
-    for (std::size_t e = 0; e < edges.size(); ++e) {
-        const TFlowEdge& edge = edges[e];
-        const TArc along = fill[edge.From]++;
-        const TArc against = fill[edge.To]++;
-        Head_[along] = static_cast<std::uint32_t>(edge.To);
-        Head_[against] = static_cast<std::uint32_t>(edge.From);
-        Partner_[along] = against;
-        Partner_[against] = along;
-        Left_[along] = edge.Capacity;
-        Left_[against] = 0;
-        Cost_[along] = edge.Cost;
-        Cost_[against] = -edge.Cost;
-        Forward_[e] = along;
-    }
-    Potential_.assign(nodes, 0);
+    Forward_.resize(Edges_);
+    Edges_ = 0;
+}
+
+std::size_t TResidualNetwork::FillEdge(std::size_t from, std::size_t to, std::int64_t capacity, std::int64_t cost)
+{
+    // The second run must add what the first one counted; anything else
+    // would write past a node's arcs.
+    if (Edges_ >= Forward_.size() || from >= Fill_.size() || to >= Fill_.size() ||
+        Fill_[from] >= First_[from + 1] || Fill_[to] >= First_[to + 1])
+        throw std::logic_error("flow network: the edges changed between counting and laying out");
+    if (capacity < 0 || capacity > MaxResidualValue || cost < 0 || cost > MaxResidualValue)
+        throw std::out_of_range("flow network: a capacity or cost beyond 32 bits");
+    const TArc along = Fill_[from]++;
+    const TArc against = Fill_[to]++;
+    Head_[along] = static_cast<std::uint32_t>(to);
+    Head_[against] = static_cast<std::uint32_t>(from);
+    Partner_[along] = against;
+    Partner_[against] = along;
+    Left_[along] = static_cast<std::int32_t>(capacity);
+    Left_[against] = 0;
+    Cost_[along] = static_cast<std::int32_t>(cost);
+    Cost_[against] = -static_cast<std::int32_t>(cost);
+    Forward_[Edges_] = along;
+    return Edges_++;
+}
+
+void TResidualNetwork::Finish()
+{
+    if (Edges_ != Forward_.size())
+        throw std::logic_error("flow network: the edges changed between counting and laying out");
+    Fill_ = {};
+    Potential_.assign(First_.size() - 1, 0);
 }
 
 std::vector<std::int64_t> TResidualNetwork::Flows() const
@@ -62,7 +100,9 @@ std::vector<std::int64_t> TResidualNetwork::Flows() const
 void TResidualNetwork::SetCapacity(std::size_t edge, std::int64_t capacity)
 {
     assert(capacity >= Flow(edge));
-    Left_[Forward_[edge]] = capacity - Flow(edge);
+    if (capacity > MaxResidualValue)
+        throw std::out_of_range("flow network: a capacity beyond 32 bits");
+    Left_[Forward_[edge]] = static_cast<std::int32_t>(capacity - Flow(edge));
 }
 
 template <typename Usable>
@@ -103,11 +143,14 @@ std::int64_t TResidualNetwork::MaxFlowThrough(std::size_t source, std::size_t si
             if (node == sink) {
                 std::int64_t push = Unreached;
                 for (const TArc arc : path)
-                    push = std::min(push, Left_[arc]);
+                    push = std::min<std::int64_t>(push, Left_[arc]);
                 std::size_t cut = path.size();
+                // push <= every Left_ on the path, so it fits 32 bits, and
+                // an arc and its partner together keep the edge's capacity.
+                const auto units = static_cast<std::int32_t>(push);
                 for (std::size_t i = 0; i < path.size(); ++i) {
-                    Left_[path[i]] -= push;
-                    Left_[Partner_[path[i]]] += push;
+                    Left_[path[i]] -= units;
+                    Left_[Partner_[path[i]]] += units;
                     if (Left_[path[i]] == 0 && cut == path.size())
                         cut = i;
                 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <set>
@@ -271,6 +272,25 @@ TEST(SwapMeetTest, SomeoneWhoMissesNothingOrHasNoDoublesTakesPartInFamilyModeOnl
     CheckValid(familyInput, family);
     EXPECT_EQ(family.Moved, 3);  // two copies of 1 to Ohne and Tina, Tina's 2 to Ohne
     EXPECT_EQ(family.Participants[1].MissingAfter, 0);
+}
+
+TEST(SwapMeetTest, SpareCountsAtTheLimitOfTheirTypeAreHandedOverLikeAnyOther)
+{
+    // Two piles of 2^31 - 1 copies of picture 1: summed they would not fit
+    // 32 bits, but no more can leave a pile than there are takers.
+    const std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    for (const TSwapMeetMode mode : {TSwapMeetMode::Fair, TSwapMeetMode::Family}) {
+        const TSwapMeetInput input = Meet("1-10", {Collector("Anna", {1}, {{0, most}}),
+                                                  Collector("Ben", {1}, {{0, most}}),
+                                                  Collector("Cem", {0}, {{1, 1}}), Collector("Dora", {0}, {{1, 1}}),
+                                                  Collector("Emil", {0}, {{1, 1}})},
+                                          mode);
+        const TSwapMeetResult result = ArrangeSwapMeet(input);
+        CheckValid(input, result);
+        // Fair: Anna and Ben can each take one 2 only, so give one 1 each;
+        // family: everyone who misses a picture gets it.
+        EXPECT_EQ(result.Moved, mode == TSwapMeetMode::Fair ? 4 : 5);
+    }
 }
 
 TEST(SwapMeetTest, FamilyModeGivesTiesToTheEarlierPriority)
