@@ -14,6 +14,14 @@
 // busy machine disturbs less), peak resident megabytes, and a fingerprint
 // of every picture handed over (the same meet arranged differently shows
 // another one). Fixed seed: the same meet every run.
+//
+// Beyond the program's cap of participants (fair mode only) the run takes
+// the meet's own steps without the input check: the swaps, the rings and
+// the pairs-only comparison, but not the packets still to buy. It shows
+// how far one machine would carry a larger group.
+#include "core/swapmeet/fair_swaps.h"
+#include "core/swapmeet/pair_swaps.h"
+#include "core/swapmeet/ring_split.h"
 #include "core/swapmeet/swap_meet.h"
 
 #include <sys/resource.h>
@@ -26,6 +34,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -87,6 +96,26 @@ std::uint64_t Fingerprint(const TSwapMeetResult& result)
     return hash;
 }
 
+// The fair meet's steps beyond the cap; only the handovers, the rings and
+// the pairs-only figure are filled in.
+TSwapMeetResult BeyondTheCap(const TSwapMeetInput& input)
+{
+    TSwapMeetResult result;
+    std::vector<TSwapTransfer> transfers = FairSwaps(input);
+    result.Rings = SplitIntoRings(transfers, input.Participants.size());
+    result.PairsOnlyMoved = PairsOnlyMoved(input);
+    result.Moved = static_cast<std::int64_t>(transfers.size());
+    result.Participants.resize(input.Participants.size());
+    for (const TSwapTransfer& transfer : transfers)
+        result.Participants[transfer.From].Gives.push_back(transfer);
+    for (TSwapMeetOutcome& outcome : result.Participants) {
+        std::sort(outcome.Gives.begin(), outcome.Gives.end(), [](const TSwapTransfer& a, const TSwapTransfer& b) {
+            return std::tie(a.To, a.Picture) < std::tie(b.To, b.Picture);
+        });
+    }
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -99,6 +128,11 @@ int main(int argc, char** argv)
     const auto people = static_cast<std::size_t>(std::strtoul(argv[2], nullptr, 10));
     const auto pictures = static_cast<std::int32_t>(std::strtol(argv[3], nullptr, 10));
     const bool lists = std::string(argv[4]) == "lists";
+    const bool beyond = people > MaxSwapMeetParticipants;
+    if (beyond && mode != "fair") {
+        std::fprintf(stderr, "beyond %zu participants only fair mode is measured\n", MaxSwapMeetParticipants);
+        return 2;
+    }
 
     TSwapMeetInput input;
     input.Layout = TAlbumLayout::Parse("1-" + std::to_string(pictures));
@@ -112,16 +146,16 @@ int main(int argc, char** argv)
     }
 
     const auto start = std::chrono::steady_clock::now();
-    const TSwapMeetResult result = ArrangeSwapMeet(input);
+    const TSwapMeetResult result = beyond ? BeyondTheCap(input) : ArrangeSwapMeet(input);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     std::printf("%s %zu x %d (%s): %lld moved, %zu rings, %.3f s (processor %.3f s in all), %.0f MB, "
-                "fingerprint %016llx\n",
+                "fingerprint %016llx%s\n",
                 mode.c_str(), people, pictures, argv[4], static_cast<long long>(result.Moved), result.Rings.size(),
                 took.count(), cpu, static_cast<double>(usage.ru_maxrss) / 1024.0,
-                static_cast<unsigned long long>(Fingerprint(result)));
+                static_cast<unsigned long long>(Fingerprint(result)), beyond ? " (beyond the cap)" : "");
     return 0;
 }
