@@ -41,6 +41,22 @@ bool CanWrite(const std::string& path)
     return ::access(path.c_str(), W_OK) == 0 && ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
 }
 
+// A transaction cut short by a kill or a power cut in a file not in WAL
+// mode (an older version's file while it is migrated) leaves a hot journal
+// beside it, which only a connection that may write rolls back; until then
+// every read-only connection fails as if the file were write-protected.
+// The file's header has shown it to be ours: SQLite is let roll it back.
+void RollBackHotJournal(const std::string& path, int busyWaitMilliseconds)
+{
+    std::error_code missing;
+    const std::uintmax_t journal = std::filesystem::file_size(path + "-journal", missing);
+    if (missing || journal == 0 || std::filesystem::exists(path + "-wal", missing))
+        return;
+    TSqliteConnection db(path, TOpenMode::ReadWrite);
+    sqlite3_busy_timeout(db.Handle(), busyWaitMilliseconds);
+    db.QueryInt("PRAGMA schema_version");
+}
+
 }  // namespace
 
 TStoreDatabase::TStoreDatabase(const std::string& path, const TStoreOptions& options) : Path_(path)
@@ -56,6 +72,8 @@ TStoreDatabase::TStoreDatabase(const std::string& path, const TStoreOptions& opt
 void TStoreDatabase::Open(const TStoreOptions& options)
 {
     ReadOnly_ = !CanWrite(Path_);
+    if (!ReadOnly_)
+        RollBackHotJournal(Path_, options.BusyWaitMilliseconds);
     // The checks read the file through a connection that cannot write: a
     // file that turns out newer, foreign or damaged keeps every byte, its
     // WAL is not checkpointed into it and its journal mode stays. Where

@@ -6,7 +6,8 @@
 // file's bytes are checked first, then, through a read-only connection,
 // application_id, user_version and the tables (and the pages, before a
 // migration or a change of journal mode); only then is the file opened for
-// writing. A file or folder without write permission opens for reading;
+// writing. A transaction that a kill cut short in a file whose header is
+// ours (a hot journal beside it) is rolled back by SQLite first. A file or folder without write permission opens for reading;
 // writing then throws. Every write is one BEGIN IMMEDIATE transaction, rolled back
 // whole when anything in it fails.
 #pragma once

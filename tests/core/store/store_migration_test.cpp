@@ -128,6 +128,36 @@ TEST_F(StoreMigrationTest, AMigrationTriedAgainMakesNoSecondBackup)
     EXPECT_EQ(ReadBytes(Path), bytes);
 }
 
+// A migration killed halfway: the file (in the old version's rollback
+// journal mode) holds changed pages, their old images wait in a hot journal
+// beside it. The store rolls the journal back and migrates again.
+TEST_F(StoreMigrationTest, AMigrationKilledHalfwayIsRolledBackAndRunsAgain)
+{
+    const std::string crashed = Folder.File("abgebrochen.db");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path.c_str(), &db), SQLITE_OK);
+    // A cache of one page writes changed pages into the file before the
+    // commit; a copy taken then is the file as a kill leaves it.
+    const char* const half = "PRAGMA cache_size = 1; BEGIN IMMEDIATE;"
+                             "ALTER TABLE albums ADD COLUMN uid TEXT; UPDATE albums SET name = name || ' halb';"
+                             "CREATE TABLE pad (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                             " WHERE i < 100) INSERT INTO pad SELECT randomblob(1000) FROM n;";
+    ASSERT_EQ(sqlite3_exec(db, half, nullptr, nullptr, nullptr), SQLITE_OK);
+    WriteBytes(crashed, ReadBytes(Path));
+    WriteBytes(crashed + "-journal", ReadBytes(Path + "-journal"));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_NE(ReadBytes(crashed), Version1Bytes);
+
+    TAlbumStore store(crashed);
+    EXPECT_EQ(UserVersion(crashed), StoreSchemaVersion);
+    EXPECT_EQ(store.Load("Alt").Packets, 2);
+    EXPECT_EQ(store.List().size(), 2u);
+    EXPECT_FALSE(fs::exists(crashed + "-journal"));
+    EXPECT_EQ(IntegrityCheck(crashed), "ok");
+    EXPECT_EQ(UserVersion(crashed + ".v1.bak"), 1);
+}
+
 }  // namespace
 
 namespace {
