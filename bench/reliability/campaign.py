@@ -561,15 +561,24 @@ def kill_create(rng, n):
         f"runs with leftovers {stray_runs}", stray_runs == bad == lost == 0)
 
 
-def part_kills(rng, total):
-    share = {"packet": 0.25, "undo": 0.125, "redo": 0.125, "migrate": 0.15, "import": 0.15, "swapmeet": 0.15,
-             "create": 0.05}
-    n = {k: max(1, round(total * v)) for k, v in share.items()}
-    kill_packets(rng, n["packet"], n["undo"], n["redo"])
-    kill_migration(rng, n["migrate"])
-    kill_import(rng, n["import"])
-    kill_swapmeet(rng, n["swapmeet"])
-    kill_create(rng, n["create"])
+KILL_SHARES = {"packet": 0.25, "undo": 0.125, "redo": 0.125, "migrate": 0.15, "import": 0.15, "swapmeet": 0.15,
+               "create": 0.05}
+
+
+def part_kills(rng, total, kinds):
+    share = {k: v for k, v in KILL_SHARES.items() if k in kinds}
+    whole = sum(share.values())
+    n = {k: max(1, round(total * v / whole)) for k, v in share.items()}
+    if "packet" in n:
+        kill_packets(rng, n["packet"], n.get("undo", 0), n.get("redo", 0))
+    if "migrate" in n:
+        kill_migration(rng, n["migrate"])
+    if "import" in n:
+        kill_import(rng, n["import"])
+    if "swapmeet" in n:
+        kill_swapmeet(rng, n["swapmeet"])
+    if "create" in n:
+        kill_create(rng, n["create"])
 
 
 # ---------------------------------------------------------------- concurrency
@@ -581,12 +590,14 @@ def part_concurrency(writers, packets):
     results = collections.Counter()
     messages = collections.Counter()
     lock = threading.Lock()
+    spans = []
 
     def writer(w):
         for j in range(w, packets, writers):
-            rc, out, err, _, _ = run(["album", "--db", db, "packet", "A"] + codes(j), source="concurrency")
+            rc, out, err, seconds, _ = run(["album", "--db", db, "packet", "A"] + codes(j), source="concurrency")
             with lock:
                 results[rc] += 1
+                spans.append(seconds)
                 if rc != 0:
                     messages[err.decode(errors="replace").strip().replace(WORK, "<tmp>")] += 1
 
@@ -601,7 +612,9 @@ def part_concurrency(writers, packets):
     count = listed_packets(db, "A")
     good = results[0] == len(whole) == count and not partial and integrity(db) == "ok"
     row("concurrency", f"{packets} packets, {writers} writers at once",
-        f"{span:.1f} s; succeeded {results[0]}, refused {packets - results[0]}, recorded {len(whole)} "
+        f"{span:.1f} s, a run took {sorted(spans)[len(spans) // 2]:.2f} s (median), "
+        f"{sorted(spans)[len(spans) * 99 // 100]:.2f} s (99%), {max(spans):.2f} s (longest); "
+        f"succeeded {results[0]}, refused {packets - results[0]}, recorded {len(whole)} "
         f"(count {count}), half {len(partial)}", good and results[0] == packets)
     if results[0] != packets:
         finding("concurrency", f"{packets - results[0]} of {packets} packets refused: {dict(messages)}")
@@ -628,8 +641,8 @@ def part_concurrency(writers, packets):
         if not good:
             finding("concurrency", f"busy {hold} s: rc {rc} after {seconds:.1f} s: {message}")
     whole2, partial2 = recorded_packets(db, "A", packets + 2)[0]
-    if len(whole2) != packets + 1 or partial2:
-        finding("concurrency", f"after the busy runs {len(whole2)} packets, expected {packets + 1}")
+    if len(whole2) != results[0] + 1 or partial2:
+        finding("concurrency", f"after the busy runs {len(whole2)} packets, expected {results[0] + 1}")
 
 
 # ---------------------------------------------------------------- files
@@ -1218,6 +1231,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--cli", default=os.path.join(REPO, "build", "release", "cli", "sammelbilder-cli"))
     parser.add_argument("--kills", type=int, default=1000)
+    parser.add_argument("--kill-kinds", default=",".join(KILL_SHARES),
+                        help="which steps are killed (undo and redo need packet); the kills are shared among them")
     parser.add_argument("--writers", type=int, default=16)
     parser.add_argument("--packets", type=int, default=2000)
     parser.add_argument("--parts", default="kills,concurrency,files,hostile")
@@ -1236,7 +1251,7 @@ def main():
     parts = options.parts.split(",")
     start = time.monotonic()
     try:
-        for name, action in (("kills", lambda: part_kills(rng, options.kills)),
+        for name, action in (("kills", lambda: part_kills(rng, options.kills, options.kill_kinds.split(","))),
                              ("concurrency", lambda: part_concurrency(options.writers, options.packets)),
                              ("files", part_files), ("hostile", part_hostile)):
             if name in parts:
