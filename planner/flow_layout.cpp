@@ -1,10 +1,13 @@
 #include "planner/flow_layout.h"
 
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
 
-TFlowLayout::TFlowLayout(QWidget* parent) : QLayout(parent) {}
+TFlowLayout::TFlowLayout(QWidget* parent, Qt::Alignment rows) : QLayout(parent), Rows_(rows) {}
 
 TFlowLayout::~TFlowLayout()
 {
@@ -94,7 +97,7 @@ int TFlowLayout::Arrange(const QRect& rect, bool place) const
         if (row.isEmpty())
             return;
         if (place) {
-            int x = room.right() + 1 - rowWidth;
+            int x = Rows_ & Qt::AlignLeft ? room.left() : room.right() + 1 - rowWidth;
             for (QLayoutItem* item : row) {
                 const QSize size = item->sizeHint().boundedTo(room.size().expandedTo(item->minimumSize()));
                 item->setGeometry(QRect(QPoint(std::max(x, room.left()), top), size));
@@ -119,4 +122,43 @@ int TFlowLayout::Arrange(const QRect& rect, bool place) const
     finishRow();
     const int used = top - room.top() - (top > room.top() ? gap : 0);
     return used + contentsMargins().top() + contentsMargins().bottom();
+}
+
+QWidget* WrapRow(QBoxLayout* row, Qt::Alignment rows)
+{
+    auto* parentLayout = qobject_cast<QLayout*>(row->parent());
+    auto* holder = new QWidget(row->parentWidget());
+    holder->setObjectName(row->objectName() + QStringLiteral("Flow"));
+    auto* flow = new TFlowLayout(holder, rows);
+    flow->setContentsMargins(0, 0, 0, 0);
+    const int gap = row->spacing() >= 0 ? row->spacing() : holder->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    flow->setSpacing(std::max(gap, 6));
+    while (QLayoutItem* item = row->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            flow->addWidget(widget);
+            delete item;
+        } else if (QLayout* group = item->layout()) {
+            // A label with its field: one item that never splits.
+            auto* together = new QWidget(holder);
+            together->setObjectName(group->objectName() + QStringLiteral("Group"));
+            group->setParent(nullptr);
+            group->setContentsMargins(0, 0, 0, 0);
+            together->setLayout(group);
+            flow->addWidget(together);
+        } else {
+            delete item;
+        }
+    }
+    if (auto* box = qobject_cast<QBoxLayout*>(parentLayout)) {
+        const int index = box->indexOf(row);
+        box->removeItem(row);
+        box->insertWidget(index, holder);
+    } else if (auto* grid = qobject_cast<QGridLayout*>(parentLayout)) {
+        int r = 0, c = 0, rowSpan = 1, columnSpan = 1;
+        grid->getItemPosition(grid->indexOf(row), &r, &c, &rowSpan, &columnSpan);
+        grid->removeItem(row);
+        grid->addWidget(holder, r, c, rowSpan, columnSpan);
+    }
+    delete row;
+    return holder;
 }

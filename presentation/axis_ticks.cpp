@@ -9,6 +9,9 @@
 
 namespace {
 
+// Marks an axis whose ticks stay on whole numbers.
+const char* const CountingProperty = "sammelbilderCounting";
+
 // The axis' label font and the room each label needs along the axis.
 struct TLabelRoom {
     std::function<double(const QString&)> Extent;
@@ -30,7 +33,9 @@ void FitTicks(const QChart& chart, QValueAxis& axis, double min, double max)
     const QRectF plot = chart.plotArea();
     const double length = axis.orientation() == Qt::Horizontal ? plot.width() : plot.height();
     const TLabelRoom room = LabelRoomOf(axis);
-    const TAxisTicks ticks = FittingTicks(min, max, length, room.Gap, room.Extent);
+    TAxisTicks ticks = FittingTicks(min, max, length, room.Gap, room.Extent);
+    if (axis.property(CountingProperty).toBool())
+        ticks = WholeTicks(ticks);
     axis.setTickAnchor(0);
     axis.setTickInterval(ticks.Interval);
     axis.setLabelFormat(QStringLiteral("%.%1f").arg(ticks.Decimals));
@@ -58,6 +63,12 @@ void SetAxisRange(QChart& chart, QValueAxis& axis, double min, double max)
     axis.setTickType(QValueAxis::TicksFixed);
     axis.setRange(min, max);
     FitTicks(chart, axis, min, max);
+}
+
+void SetCountingAxisRange(QChart& chart, QValueAxis& axis, double min, double max)
+{
+    axis.setProperty(CountingProperty, true);
+    SetAxisRange(chart, axis, min, max);
 }
 
 void RefitTicks(QChart& chart)

@@ -33,6 +33,10 @@ TAxisTicks FittingTicks(double min, double max, double length, double gap,
 // area of `chart`.
 void SetAxisRange(QChart& chart, QValueAxis& axis, double min, double max);
 
+// As SetAxisRange, for an axis that counts (packets, pictures): its ticks
+// lie on whole numbers only, now and whenever they are fitted again.
+void SetCountingAxisRange(QChart& chart, QValueAxis& axis, double min, double max);
+
 // Fits the ticks of the chart's value axes to their ranges and the current
 // plot area.
 void RefitTicks(QChart& chart);

@@ -52,6 +52,11 @@ TAxisTicks CoarserTicks(const TAxisTicks& ticks)
     return TicksOf(next * decade);
 }
 
+TAxisTicks WholeTicks(const TAxisTicks& ticks)
+{
+    return ticks.Interval < 1 ? TAxisTicks{1, 0} : ticks;
+}
+
 std::string TickText(double value, int decimals)
 {
     char text[400];

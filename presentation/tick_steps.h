@@ -30,6 +30,10 @@ TAxisTicks RoundTicks(double span);
 // The next round interval above `ticks`: 1, 2, 5, 10 times a power of ten.
 TAxisTicks CoarserTicks(const TAxisTicks& ticks);
 
+// `ticks` for an axis that counts (packets, pictures): an interval below 1
+// becomes 1, so that every tick is a whole number with a whole label.
+TAxisTicks WholeTicks(const TAxisTicks& ticks);
+
 // The label of a tick at `value` with `decimals` decimals: a decimal
 // point, no thousands separator.
 std::string TickText(double value, int decimals);

@@ -2,6 +2,7 @@
 
 #include "planner/collection/album_grid_model.h"
 #include "planner/collection/collection_model.h"
+#include "planner/flow_layout.h"
 #include "planner/collection/picture_cell_delegate.h"
 
 #include <QKeyEvent>
@@ -14,6 +15,9 @@ TAlbumPage::TAlbumPage(TCollectionModel& collection, QWidget* parent)
     : QWidget(parent), Collection_(collection), Model_(new TAlbumGridModel(collection, this))
 {
     setupUi(this);
+    // The tools wrap onto a second row rather than widen the page.
+    WrapRow(ToolsLayout, Qt::AlignLeft);
+    ToolsLayout = nullptr;
     Grid->setModel(Model_);
     Grid->setItemDelegate(new TPictureCellDelegate(*Grid));
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -2,8 +2,10 @@
 
 #include "core/store/album_state.h"
 #include "planner/collection/collection_model.h"
+#include "planner/flow_layout.h"
 #include "planner/plan_outcome.h"
 #include "planner/plan_text.h"
+#include "presentation/axis_ticks.h"
 #include "presentation/decimal_text.h"
 
 #include <QAreaSeries>
@@ -11,6 +13,7 @@
 #include <QLineSeries>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <exception>
 #include <set>
 
@@ -18,11 +21,18 @@ TForecastPage::TForecastPage(TCollectionModel& collection, QWidget* parent)
     : QWidget(parent), Collection_(collection), Runner_(this)
 {
     setupUi(this);
+    // The inputs wrap onto further rows rather than widen the page.
+    WrapRow(InputLayout, Qt::AlignLeft);
+    InputLayout = nullptr;
     PathChart->setRenderHint(QPainter::Antialiasing);
     // The chart is what the eye looks for; the text needs a few lines.
     Splitter->setStretchFactor(0, 1);
     Splitter->setStretchFactor(1, 2);
     PathChart->chart()->legend()->setAlignment(Qt::AlignBottom);
+    // A plot of another size has room for other ticks; fitting them may
+    // change the plot once more, which is handled when it arrives.
+    connect(PathChart->chart(), &QChart::plotAreaChanged, this, [this] { RefitTicks(*PathChart->chart()); },
+            Qt::QueuedConnection);
     SetBusy(false);
     const auto stale = [this] {
         Stale_ = true;
@@ -164,17 +174,22 @@ void TForecastPage::ShowChart()
     chart.addSeries(own);
     auto* x = new QValueAxis;
     x->setTitleText(QStringLiteral("Tüten gekauft"));
-    x->setLabelFormat(QStringLiteral("%d"));
-    x->setRange(0, static_cast<qreal>(Path_->Distinct.size() - 1));
     auto* y = new QValueAxis;
     y->setTitleText(QStringLiteral("Verschiedene Bilder"));
-    y->setLabelFormat(QStringLiteral("%d"));
     chart.addAxis(x, Qt::AlignBottom);
     chart.addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries* series : chart.series()) {
         series->attachAxis(x);
         series->attachAxis(y);
     }
+    // Packets and pictures are counted: ticks on whole numbers only.
+    std::int32_t highest = 1;
+    for (const TDistinctBandPoint& point : Path_->Band)
+        highest = std::max(highest, point.High);
+    for (const std::int32_t distinct : Path_->Distinct)
+        highest = std::max(highest, distinct);
+    SetCountingAxisRange(chart, *x, 0, static_cast<double>(Path_->Distinct.size() - 1));
+    SetCountingAxisRange(chart, *y, 0, highest);
     chart.setTitle(QStringLiteral("Besser als %1 der Sammler nach %2 Tüten")
                        .arg(QString::fromStdString(PercentText(Track_.ShareBehind, 1 - Track_.ShareBehind)))
                        .arg(Track_.Packets));

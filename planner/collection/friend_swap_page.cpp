@@ -3,6 +3,7 @@
 #include "core/store/album_state.h"
 #include "core/text/utf8.h"
 #include "planner/collection/collection_model.h"
+#include "planner/flow_layout.h"
 #include "planner/collection/step_text.h"
 
 #include <QClipboard>
@@ -28,6 +29,9 @@ TFriendSwapPage::TFriendSwapPage(TCollectionModel& collection, QWidget* parent)
     : QWidget(parent), Collection_(collection)
 {
     setupUi(this);
+    // The buttons wrap onto further rows rather than widen the page.
+    WrapRow(ButtonsLayout, Qt::AlignRight);
+    ButtonsLayout = nullptr;
     ApplyButton->setEnabled(false);
     CopyReplyButton->setEnabled(false);
     connect(FriendText, &QPlainTextEdit::textChanged, this, &TFriendSwapPage::Compare);

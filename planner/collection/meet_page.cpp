@@ -2,6 +2,7 @@
 
 #include "core/store/album_state.h"
 #include "planner/collection/collection_model.h"
+#include "planner/flow_layout.h"
 #include "planner/collection/step_text.h"
 #include "presentation/decimal_text.h"
 
@@ -40,6 +41,9 @@ std::int64_t Spare(const std::vector<TPictureCount>& doubles)
 TMeetPage::TMeetPage(TCollectionModel& collection, QWidget* parent) : QWidget(parent), Collection_(collection)
 {
     setupUi(this);
+    // The buttons wrap onto further rows rather than widen the page.
+    WrapRow(AddLayout, Qt::AlignLeft);
+    AddLayout = nullptr;
     ParticipantsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     ApplyButton->setEnabled(false);
     connect(AddAlbumButton, &QPushButton::clicked, this, &TMeetPage::AskAlbum);

@@ -1,9 +1,11 @@
 #include "planner/collection/rarity_page.h"
 
 #include "planner/collection/collection_model.h"
+#include "presentation/rarity_axis.h"
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -13,11 +15,45 @@
 #include <cmath>
 #include <exception>
 
+namespace {
+
+const QColor Navy(0x00, 0x00, 0x80);
+const QString Caption = QStringLiteral("Geschätzter Faktor je Abschnitt (1: so häufig wie der Rest), mit 95-%-Bereich");
+// Room between neighbouring labels, and their padding on both sides.
+constexpr double LabelGap = 16;
+
+// A section's name under the chart: its label where that alone tells the
+// section ("MEX"), otherwise its range ("1–20").
+QStringList ChartLabels(const TAlbumLayout& layout, const std::vector<std::string>& names)
+{
+    QStringList labels;
+    for (std::size_t i = 0; i < layout.Sections().size(); ++i) {
+        const std::string& label = layout.Sections()[i].Label;
+        const auto same = std::count_if(layout.Sections().begin(), layout.Sections().end(),
+                                        [&](const TLayoutSection& s) { return s.Label == label; });
+        labels << QString::fromStdString(!label.empty() && same == 1 ? label : names[i]);
+    }
+    return labels;
+}
+
+} // namespace
+
 TRarityPage::TRarityPage(TCollectionModel& collection, QWidget* parent)
     : QWidget(parent), Collection_(collection)
 {
     setupUi(this);
     FactorChart->setRenderHint(QPainter::Antialiasing);
+    // The caption above says what the chart shows; the plot keeps the height.
+    FactorChart->chart()->legend()->hide();
+    FactorChart->chart()->setLocalizeNumbers(true);
+    QLocale german(QLocale::German, QLocale::Germany);
+    german.setNumberOptions(QLocale::OmitGroupSeparator);
+    FactorChart->chart()->setLocale(german);
+    Splitter->setStretchFactor(0, 2);
+    Splitter->setStretchFactor(1, 1);
+    // Another plot size has room for other ticks and labels; fitting them may
+    // change the plot once more, which is handled when it arrives.
+    connect(FactorChart->chart(), &QChart::plotAreaChanged, this, &TRarityPage::FitAxes, Qt::QueuedConnection);
     const auto stale = [this] {
         Stale_ = true;
         if (isVisible())
@@ -67,9 +103,13 @@ void TRarityPage::Compute()
                         ++sections[static_cast<std::size_t>(&section - layout.Sections().data())].Drawn;
                     }
                 }
-                return {TestRarity(sections, static_cast<std::int64_t>(packets.size())), {}};
+                TRarityReport report = TestRarity(sections, static_cast<std::int64_t>(packets.size()));
+                std::vector<std::string> names;
+                for (const TSectionRarity& section : report.Sections)
+                    names.push_back(section.Name);
+                return {std::move(report), {}, ChartLabels(layout, names)};
             } catch (const std::exception& error) {
-                return {std::nullopt, QString::fromUtf8(error.what())};
+                return {std::nullopt, QString::fromUtf8(error.what()), {}};
             }
         }));
     } catch (const std::exception& error) {
@@ -83,6 +123,7 @@ void TRarityPage::Show()
     const TAnswer answer = Watcher_.result();
     Report_ = answer.Report;
     if (Report_) {
+        Labels_ = answer.Labels;
         ReportText->setPlainText(QString::fromStdString(RarityText(*Report_)));
         ShowChart(*Report_);
     } else {
@@ -102,50 +143,93 @@ void TRarityPage::ShowChart(const TRarityReport& report)
         chart.removeAxis(axis);
         delete axis;
     }
-    chart.setTitle(QStringLiteral("Geschätzter Faktor je Abschnitt (1: so häufig wie der Rest), mit 95-%-Bereich"));
-    chart.legend()->hide();
-    auto* factors = new QScatterSeries;
-    factors->setMarkerSize(10);
-    factors->setColor(QColor(0x00, 0x00, 0x80));
-    double top = 2;
-    for (const TSectionRarity& s : report.Sections) {
-        if (std::isfinite(s.FactorHigh))
-            top = std::max(top, s.FactorHigh);
-        if (std::isfinite(s.Factor))
-            top = std::max(top, s.Factor);
-    }
-    top = std::min(top * 1.1, 100.0);
+    const double top = RarityAxisTop(report.Sections);
+    const auto end = static_cast<qreal>(report.Sections.size()) - 0.5;
     auto* x = new QCategoryAxis;
     x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    x->setRange(-0.5, static_cast<qreal>(report.Sections.size()) - 0.5);
+    x->setRange(-0.5, end);
     auto* y = new QValueAxis;
     y->setRange(0, top);
     y->setTitleText(QStringLiteral("Faktor"));
     chart.addAxis(x, Qt::AlignBottom);
     chart.addAxis(y, Qt::AlignLeft);
+    const auto attach = [&](QAbstractSeries* series) {
+        chart.addSeries(series);
+        series->attachAxis(x);
+        series->attachAxis(y);
+    };
     auto* one = new QLineSeries;
     one->append(-0.5, 1);
-    one->append(static_cast<qreal>(report.Sections.size()) - 0.5, 1);
+    one->append(end, 1);
     one->setPen(QPen(Qt::gray, 1, Qt::DashLine));
-    chart.addSeries(one);
-    one->attachAxis(x);
-    one->attachAxis(y);
+    attach(one);
+    auto* factors = new QScatterSeries;
+    factors->setMarkerSize(10);
+    factors->setColor(Navy);
+    // What reaches above the axis ends in a triangle at its top.
+    auto* cut = new QScatterSeries;
+    cut->setObjectName(QStringLiteral("CutAtTop"));
+    cut->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
+    cut->setMarkerSize(12);
+    cut->setColor(Navy);
     for (std::size_t i = 0; i < report.Sections.size(); ++i) {
         const TSectionRarity& s = report.Sections[i];
         const auto at = static_cast<qreal>(i);
-        x->append(QString::fromStdString(s.Name), at);
         if (!std::isfinite(s.Factor))
             continue;
-        factors->append(at, s.Factor);
+        if (s.Factor <= top)
+            factors->append(at, s.Factor);
+        if (ReachesAbove(s, top))
+            cut->append(at, top);
         auto* interval = new QLineSeries;
-        interval->append(at, std::max(0.0, s.FactorLow));
-        interval->append(at, std::isfinite(s.FactorHigh) ? s.FactorHigh : top);
-        interval->setPen(QPen(s.EnoughData ? QColor(0x00, 0x00, 0x80) : QColor(0xa0, 0xa0, 0xa0), 2));
-        chart.addSeries(interval);
-        interval->attachAxis(x);
-        interval->attachAxis(y);
+        interval->append(at, std::clamp(s.FactorLow, 0.0, top));
+        interval->append(at, std::isfinite(s.FactorHigh) ? std::min(s.FactorHigh, top) : top);
+        interval->setPen(QPen(s.EnoughData ? Navy : QColor(0xa0, 0xa0, 0xa0), 2));
+        attach(interval);
     }
-    chart.addSeries(factors);
-    factors->attachAxis(x);
-    factors->attachAxis(y);
+    attach(factors);
+    const bool anyCut = cut->count() > 0;
+    if (anyCut)
+        attach(cut);
+    else
+        delete cut;
+    ChartCaption->setText(anyCut ? Caption + QStringLiteral("; ▲: reicht über den oberen Rand") : Caption);
+    FitAxes();
+}
+
+void TRarityPage::FitAxes()
+{
+    QChart& chart = *FactorChart->chart();
+    const QRectF plot = chart.plotArea();
+    for (QAbstractAxis* axis : chart.axes(Qt::Vertical)) {
+        auto* y = qobject_cast<QValueAxis*>(axis);
+        if (y == nullptr)
+            continue;
+        const TAxisTicks ticks = FactorTicks(y->max(), plot.height(), QFontMetricsF(y->labelsFont()).height());
+        y->setTickType(QValueAxis::TicksDynamic);
+        y->setTickAnchor(0);
+        y->setTickInterval(ticks.Interval);
+        y->setLabelFormat(QStringLiteral("%.%1f").arg(ticks.Decimals));
+    }
+    for (QAbstractAxis* axis : chart.axes(Qt::Horizontal)) {
+        auto* x = qobject_cast<QCategoryAxis*>(axis);
+        if (x == nullptr)
+            continue;
+        // Labels that would not fit whole are left out, every other one or
+        // more, rather than cut.
+        const QFontMetricsF metrics(x->labelsFont());
+        std::vector<double> widths;
+        for (const QString& label : Labels_)
+            widths.push_back(metrics.horizontalAdvance(label));
+        const int step = LabelStep(widths, plot.width(), LabelGap);
+        QStringList shown;
+        for (int i = 0; i < Labels_.size(); i += step)
+            shown << Labels_[i];
+        if (x->categoriesLabels() == shown)
+            continue;
+        for (const QString& label : x->categoriesLabels())
+            x->remove(label);
+        for (int i = 0; i < Labels_.size(); i += step)
+            x->append(Labels_[i], i);
+    }
 }

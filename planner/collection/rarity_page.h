@@ -1,6 +1,9 @@
 // TRarityPage: whether some sections of the current album turn up less
 // often, judged from the packets opened: per section the estimated factor
-// with its 95 % interval as a chart, and the test's words.
+// with its 95 % interval as a chart, and the test's words. The chart's
+// axis is not scaled to an interval that reaches far up for lack of data:
+// that is cut at the top and marked there. Labels that do not fit are left
+// out rather than cut.
 //
 // The packet log is read on the user-interface thread (the store is not
 // shared between threads); counting and testing run on a worker.
@@ -37,12 +40,16 @@ private:
     struct TAnswer {
         std::optional<TRarityReport> Report;
         QString Error;
+        QStringList Labels;  // under the chart, one per section
     };
     void Show();
     void ShowChart(const TRarityReport& report);
+    // Ticks and labels for the current size of the plot.
+    void FitAxes();
 
     TCollectionModel& Collection_;
     QFutureWatcher<TAnswer> Watcher_;
     std::optional<TRarityReport> Report_;
+    QStringList Labels_;
     bool Stale_ = true;
 };
