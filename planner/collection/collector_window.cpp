@@ -41,6 +41,23 @@ const char* const SplitterKey = "Fenster/Teiler";
 const char* const PageKey = "Fenster/Seite";
 const char* const LastAlbumKey = "Sammlung/LetztesAlbum";
 
+// Holds a page in its scroll area. A page whose rows wrap has a height for
+// each width; the scroll area would then keep the page at its preferred
+// height and scroll. Asked for the height at a width, this pane gives the
+// least the page needs there instead, so that a page shrinks into a low
+// window as far as its fields allow, and scrolls only beyond that.
+class TPagePane : public QWidget {
+public:
+    TPagePane(QWidget* page, QWidget* parent) : QWidget(parent)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(page);
+    }
+
+    int heightForWidth(int width) const override { return layout()->totalMinimumHeightForWidth(width); }
+};
+
 } // namespace
 
 TCollectorWindow::TCollectorWindow(QWidget* parent)
@@ -85,7 +102,7 @@ TCollectorWindow::TCollectorWindow(QWidget* parent)
             scrolled->setWidgetResizable(true);
             scrolled->setFrameShape(QFrame::NoFrame);
             scrolled->setFocusPolicy(Qt::NoFocus);
-            scrolled->setWidget(page);
+            scrolled->setWidget(new TPagePane(page, scrolled));
             Pages_->addWidget(scrolled);
         }
         Navigation_->addItem(name);

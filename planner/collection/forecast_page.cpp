@@ -10,6 +10,7 @@
 
 #include <QAreaSeries>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QLineSeries>
 #include <QValueAxis>
 
@@ -31,8 +32,15 @@ TForecastPage::TForecastPage(TCollectionModel& collection, QWidget* parent)
     PathChart->chart()->legend()->setAlignment(Qt::AlignBottom);
     // A plot of another size has room for other ticks; fitting them may
     // change the plot once more, which is handled when it arrives.
-    connect(PathChart->chart(), &QChart::plotAreaChanged, this, [this] { RefitTicks(*PathChart->chart()); },
-            Qt::QueuedConnection);
+    // A plot too low for the upright axis title hides it rather than cut it.
+    connect(PathChart->chart(), &QChart::plotAreaChanged, this, [this] {
+        QChart& chart = *PathChart->chart();
+        RefitTicks(chart);
+        for (QAbstractAxis* axis : chart.axes(Qt::Vertical)) {
+            const double title = QFontMetricsF(axis->titleFont()).horizontalAdvance(axis->titleText());
+            axis->setTitleVisible(chart.plotArea().height() >= title + 8);
+        }
+    }, Qt::QueuedConnection);
     SetBusy(false);
     const auto stale = [this] {
         Stale_ = true;

@@ -19,8 +19,9 @@ namespace {
 
 const QColor Navy(0x00, 0x00, 0x80);
 const QString Caption = QStringLiteral("Geschätzter Faktor je Abschnitt (1: so häufig wie der Rest), mit 95-%-Bereich");
-// Room between neighbouring labels, and their padding on both sides.
-constexpr double LabelGap = 16;
+// A label's padding on both sides (4 pixels each in Qt Charts), and a
+// little for rounding.
+constexpr double LabelGap = 10;
 
 // A section's name under the chart: its label where that alone tells the
 // section ("MEX"), otherwise its range ("1–20").

@@ -126,8 +126,14 @@ TEST_F(TCollectionScreenTest, EveryPageFitsInWidthWithEveryButtonInSight)
             ASSERT_EQ(Window->size(), screen.Room);
             QWidget* shown = stack->currentWidget();
             QList<QScrollArea*> areas = shown->findChildren<QScrollArea*>();
-            if (auto* area = qobject_cast<QScrollArea*>(shown))
+            if (auto* area = qobject_cast<QScrollArea*>(shown)) {
                 areas << area;
+                // With room enough, a page shrinks into the window rather
+                // than scroll up and down.
+                if (screen.Room.height() >= 700) {
+                    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << "scrolls up and down";
+                }
+            }
             for (const QScrollArea* area : areas) {
                 EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0)
                     << area->objectName().toStdString() << " scrolls sideways";
@@ -198,6 +204,8 @@ TEST_F(TCollectionScreenTest, ChartsCountInWholeNumbersAndShowEverySectionReadab
             for (const double tick : TicksOf(*qobject_cast<QValueAxis*>(axis)))
                 EXPECT_EQ(tick, std::round(tick)) << axis->titleText().toStdString();
         }
+        for (const QString& text : TextsOf(*forecast.PathChart))
+            EXPECT_FALSE(text.contains(QStringLiteral("..."))) << text.toStdString();
 
         Window->ShowPage(TCollectorWindow::RarityPage);
         for (int pass = 0; pass < 4; ++pass)
