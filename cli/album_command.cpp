@@ -103,6 +103,8 @@ TAlbumCommand AddAlbumCommand(CLI::App& app, TAlbumOptions& options)
 
     CLI::App* packet = AddNamed(*album, "packet", "Eine geöffnete Tüte: ihre Bildnummern", options);
     AddCodes(*packet, options);
+    packet->add_flag("--partial", options.Partial,
+                     "Eine angebrochene Tüte mit weniger Bildern, als eine Tüte hat, trotzdem eintragen");
     add(packet, RecordPacket);
 
     CLI::App* gain = AddNamed(*album, "add", "Anders bekommene Bilder (getauscht, bestellt, geschenkt)", options);
@@ -114,6 +116,8 @@ TAlbumCommand AddAlbumCommand(CLI::App& app, TAlbumOptions& options)
 
     CLI::App* give = AddNamed(*album, "give", "Weggegebene Bilder (doppelte, vertauscht)", options);
     AddCodes(*give, options);
+    give->add_flag("--last", options.Last,
+                   "Auch das letzte, eingeklebte Bild weggeben (sonst nur doppelte)");
     add(give, GivePictures);
 
     add(AddNamed(*album, "undo", "Nimmt den letzten Schritt zurück", options), UndoStep);
@@ -129,7 +133,10 @@ TAlbumCommand AddAlbumCommand(CLI::App& app, TAlbumOptions& options)
                      "Die Listen der anderen Seite (fehlende und doppelte); - liest die Standardeingabe")
         ->type_name("FILE")
         ->required();
-    swap->add_flag("--apply", options.Apply, "Der vorgeschlagene Tausch fand statt: eintragen");
+    CLI::Option* apply = swap->add_flag("--apply", options.Apply, "Der vorgeschlagene Tausch fand statt: eintragen");
+    swap->add_flag("--again", options.Again,
+                   "Eine schon eingetragene Liste noch einmal eintragen (ein zweiter Tausch mit ihr)")
+        ->needs(apply);
     add(swap, SwapWithFriend);
 
     CLI::App* forecast = album->add_subcommand(

@@ -4,10 +4,10 @@
 //   sammelbilder-cli album [--db FILE] COMMAND ...
 //     list | new NAME --layout TEXT --packet P [money and order options]
 //     settings NAME [options] | rename OLD NEW | delete NAME --yes
-//     packet NAME CODE... | add NAME CODE... [--via swap|order|gift]
-//     give NAME CODE... | undo NAME | redo NAME | history NAME
+//     packet NAME CODE... [--partial] | add NAME CODE... [--via swap|order|gift]
+//     give NAME CODE... [--last] | undo NAME | redo NAME | history NAME
 //     show NAME | missing NAME | doubles NAME
-//     swap NAME --friend FILE [--apply] | forecast NAME [plan's options]
+//     swap NAME --friend FILE [--apply [--again]] | forecast NAME [plan's options]
 //     rarity NAME [--with OTHER]... [--take SECTION]
 //     export NAME [--output FILE] | import FILE
 //
@@ -53,8 +53,11 @@ struct TAlbumOptions {
     std::string Via = "swap";         // add: swap, order or gift
     TAlbumSettingsOptions Settings;
     bool Yes = false;                 // delete
+    bool Last = false;                // give: the last copy too
+    bool Partial = false;             // packet: fewer pictures than a packet holds
     std::optional<std::string> Friend;  // swap: a file, or "-" for standard input
     bool Apply = false;               // swap
+    bool Again = false;               // swap: a list applied before, once more
     std::optional<std::string> Output;  // export
     std::vector<std::string> With;    // rarity: other albums of the same layout
     std::optional<std::string> Take;  // rarity: the section whose factor goes into the layout

@@ -112,12 +112,19 @@ std::string SwapWithFriend(const TAlbumContext& context)
     const TAlbumOptions& o = context.Options;
     const TAlbum album = context.Store.Load(o.Name);
     const TAlbumLayout& layout = album.Layout;
-    const TPastedLists lists = ReadPastedLists(layout, PastedText(context, *o.Friend));
+    const std::string pasted = PastedText(context, *o.Friend);
+    const TPastedLists lists = ReadPastedLists(layout, pasted);
     const TSwapProposal proposal = ProposeSwap(layout, SideOf(album), {lists.Missing, lists.Doubles});
     if (o.Apply) {
         if (proposal.Get.empty() && proposal.Give.empty())
             throw EStoreRefused("Es gibt nichts zu tauschen; nichts eingetragen");
-        context.Store.ApplySwap(o.Name, proposal.Get, proposal.Give);
+        try {
+            context.Store.ApplySwap(o.Name, proposal.Get, proposal.Give, FriendListOrigin(pasted), o.Again);
+        } catch (const ESwapListApplied& applied) {
+            throw EStoreRefused("Diese Liste ist schon eingetragen (Schritt " + std::to_string(applied.Step) + " vom "
+                                + LocalTimeText(applied.Time) + "); nichts eingetragen. Mit --again noch einmal "
+                                "eintragen, wenn wirklich ein zweiter Tausch mit ihr stattfand");
+        }
     }
     if (context.Format == TOutputFormat::Json) {
         ordered_json notRead = ordered_json::array();

@@ -4,6 +4,7 @@
 #include "cli/json_line.h"
 #include "cli/album_text.h"
 
+#include "core/store/step_guards.h"
 #include "core/text/german_count.h"
 
 #include <algorithm>
@@ -113,6 +114,9 @@ std::string RecordPacket(const TAlbumContext& context)
     const TAlbumOptions& o = context.Options;
     const TAlbum before = context.Store.Load(o.Name);
     const std::vector<std::int32_t> pictures = TypedPictures(before.Layout, o.Codes);
+    if (const auto shortPacket = ShortPacket(before, pictures); shortPacket && !o.Partial)
+        throw EStoreRefused(ShortPacketText(*shortPacket)
+                            + "; nichts eingetragen. Fehlt eine Nummer? Eine angebrochene Tüte mit --partial eintragen");
     const TPacketOutcome outcome = context.Store.RecordPacket(o.Name, pictures);
     if (context.Format == TOutputFormat::Json) {
         const ordered_json json = {{"New", CodeJson(before.Layout, outcome.New)},
@@ -143,6 +147,9 @@ std::string GivePictures(const TAlbumContext& context)
     const TAlbumOptions& o = context.Options;
     const TAlbum before = context.Store.Load(o.Name);
     const std::vector<std::int32_t> pictures = TypedPictures(before.Layout, o.Codes);
+    if (const auto last = LastCopiesGiven(before, pictures); !last.empty() && !o.Last)
+        throw EStoreRefused(LastCopiesText(before.Layout, last)
+                            + "; nichts weggegeben. Mit --last auch das letzte Bild weggeben");
     context.Store.GivePictures(o.Name, pictures);
     if (context.Format == TOutputFormat::Json) {
         const ordered_json json = {{"Album", o.Name}, {"Given", CodeJson(before.Layout, pictures)}};

@@ -174,6 +174,11 @@ std::string GermanUsageMessage(const CLI::ParseError& error, const CLI::App& com
             return Quoted(message.substr(0, at)) + " und " + Quoted(message.substr(at + 10))
                    + " gehen nicht zusammen";
     }
+    if (dynamic_cast<const CLI::RequiresError*>(&error) != nullptr) {
+        const std::size_t at = message.find(" requires ");
+        if (at != std::string::npos)
+            return Quoted(message.substr(0, at)) + " geht nur zusammen mit " + Quoted(message.substr(at + 10));
+    }
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
         const std::size_t colon = message.find(':');
         const std::size_t blank = message.find(' ');

@@ -26,8 +26,9 @@ std::optional<std::int64_t> NumberValue(const std::string& digits)
 class TLineReader {
 public:
     TLineReader(const TAlbumLayout& layout, std::string_view line, int lineNumber,
-                const std::vector<TCodeToken>& tokens, std::size_t to)
-        : Layout_(layout), Line_(line), LineNumber_(lineNumber), Tokens_(tokens), End_(std::min(to, tokens.size()))
+                const std::vector<TCodeToken>& tokens, std::size_t to, bool labelsNeedNumbers)
+        : Layout_(layout), Line_(line), LineNumber_(lineNumber), Tokens_(tokens), End_(std::min(to, tokens.size())),
+          LabelsNeedNumbers_(labelsNeedNumbers)
     {
     }
 
@@ -37,6 +38,7 @@ public:
         while (At_ < End_)
             ReadNext();
         DropPendingCount();
+        DropBareLabel();
         for (std::size_t i = 0; i < Result_.NotRead.size(); ++i)
             Result_.NotRead[i].Text = std::string(Line_.substr(NotReadSpans_[i].first, NotReadSpans_[i].second));
         return std::move(Result_);
@@ -91,8 +93,10 @@ private:
         if (IsCountMarker(At_) && Is(At_ + 1, Kind::Number)) {
             ReadCountAfter(At_, At_ + 1, At_ + 2);
         } else if (Layout_.IsLabel(word.Folded)) {
+            DropBareLabel();
             Label_ = word.Folded;
             LabelToken_ = At_;
+            LabelNumbered_ = false;
             ++At_;
             if (Is(At_, Kind::Dash) && Is(At_ + 1, Kind::Number))
                 ++At_;  // MEX-1
@@ -123,14 +127,17 @@ private:
             if (word.size() > 1 && word[0] == 'x' && Layout_.IsLabel(std::string_view(word).substr(1)) &&
                 !Layout_.IsLabel(word)) {
                 ReadCountBefore(At_, At_ + 1);
+                DropBareLabel();
                 Label_ = word.substr(1);
                 LabelToken_ = At_ + 1;
+                LabelNumbered_ = false;
                 At_ += 2;
                 return;
             }
         }
         const std::size_t numberAt = At_;
         const std::size_t begin = CodeBegin(At_);
+        LabelNumbered_ = true;
         const std::optional<std::int64_t> first = NumberValue(Tokens_[At_].Folded);
         std::optional<std::int64_t> last = first;
         std::size_t end = At_ + 1;
@@ -250,6 +257,17 @@ private:
         LastWasNotRead_ = false;
     }
 
+    // A label that no number followed, where labels need numbers.
+    void DropBareLabel()
+    {
+        if (!LabelsNeedNumbers_ || !LabelToken_ || LabelNumbered_)
+            return;
+        LabelNumbered_ = true;
+        LastWasNotRead_ = false;
+        NotRead(*LabelToken_, *LabelToken_ + 1);
+        LastWasNotRead_ = false;
+    }
+
     std::string_view Slice(std::size_t begin, std::size_t end) const
     {
         return Line_.substr(Tokens_[begin].Begin, Tokens_[end - 1].End - Tokens_[begin].Begin);
@@ -283,6 +301,8 @@ private:
     std::optional<std::int32_t> PendingCount_;
     std::pair<std::size_t, std::size_t> PendingCountTokens_;
     bool LastWasNotRead_ = false;
+    bool LabelsNeedNumbers_;
+    bool LabelNumbered_ = true;  // the label (if any) had a number after it
     std::vector<std::pair<std::size_t, std::size_t>> NotReadSpans_;  // offset and length of each unread piece
     TCodeLine Result_;
 };
@@ -290,7 +310,8 @@ private:
 }  // namespace
 
 TCodeLine ReadCodeLine(const TAlbumLayout& layout, std::string_view line, int lineNumber,
-                       const std::vector<TCodeToken>& tokens, std::size_t from, std::size_t to)
+                       const std::vector<TCodeToken>& tokens, std::size_t from, std::size_t to,
+                       bool labelsNeedNumbers)
 {
-    return TLineReader(layout, line, lineNumber, tokens, to).Read(from);
+    return TLineReader(layout, line, lineNumber, tokens, to, labelsNeedNumbers).Read(from);
 }

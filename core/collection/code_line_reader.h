@@ -36,7 +36,10 @@ struct TCodeLine {
     std::vector<TNotRead> NotRead;
 };
 
-// Reads `tokens[from..to)` of `line` (line number `lineNumber`).
+// Reads `tokens[from..to)` of `line` (line number `lineNumber`). With
+// `labelsNeedNumbers` (codes typed for a step), a label that no number
+// follows before the next label or the line's end (`KOR` in `MEX 6 KOR`)
+// is not read either: it is a code cut short, not a heading.
 TCodeLine ReadCodeLine(const TAlbumLayout& layout, std::string_view line, int lineNumber,
                        const std::vector<TCodeToken>& tokens, std::size_t from = 0,
-                       std::size_t to = static_cast<std::size_t>(-1));
+                       std::size_t to = static_cast<std::size_t>(-1), bool labelsNeedNumbers = false);

@@ -94,3 +94,42 @@ std::string WriteSwapReply(const TAlbumLayout& layout, const TSwapProposal& prop
            WritePictureList(layout, "Biete", Once(proposal.Give)) +
            WritePictureList(layout, "Suche", Once(proposal.Get));
 }
+
+std::string FriendListOrigin(std::string_view text)
+{
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    std::string normal;
+    bool blank = false;  // blanks seen since the last character kept on this line
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        // A no-break space (as a window's text field turns into a space).
+        if (c == '\xC2' && i + 1 < text.size() && text[i + 1] == '\xA0') {
+            ++i;
+            blank = true;
+        } else if (c == '\r' || c == '\n') {
+            if (!normal.empty() && normal.back() != '\n')
+                normal += '\n';
+            blank = false;
+        } else if (c == ' ' || c == '\t' || c == '\f' || c == '\v') {
+            blank = true;
+        } else {
+            if (blank && !normal.empty() && normal.back() != '\n')
+                normal += ' ';
+            blank = false;
+            normal += c;
+        }
+    }
+    if (!normal.empty() && normal.back() == '\n')
+        normal.pop_back();
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : normal) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    static const char* const Digits = "0123456789abcdef";
+    std::string origin = "liste:";
+    for (int shift = 60; shift >= 0; shift -= 4)
+        origin += Digits[(hash >> shift) & 0xF];
+    return origin;
+}

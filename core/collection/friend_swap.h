@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One side of a swap: the pictures missing and the spare copies of doubles.
@@ -31,3 +32,12 @@ TSwapProposal ProposeSwap(const TAlbumLayout& layout, const TSwapSide& mine, con
 // The reply to send the friend, in German: what I would give and what I
 // would like in return, as lists their reader understands.
 std::string WriteSwapReply(const TAlbumLayout& layout, const TSwapProposal& proposal);
+
+// Which list a swap was read from, so that the same list is not applied
+// twice: "liste:" and 16 hex digits of a 64-bit hash (FNV-1a) of the text
+// normalised as a copy from a messenger, a file or the clipboard may
+// change it: line breaks of any kind, blanks around and within lines
+// (runs become one; a no-break space is a blank), empty lines and a byte order mark do not count;
+// letters, digits and punctuation do, case included. Not a secret: two
+// different lists share one by chance about once in 2^64.
+std::string FriendListOrigin(std::string_view text);

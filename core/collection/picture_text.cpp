@@ -167,7 +167,8 @@ TTypedPictures ReadTypedPictures(const TAlbumLayout& layout, std::string_view te
 {
     TTypedPictures typed;
     ForEachLine(text, [&](std::string_view line, int lineNumber) {
-        TCodeLine read = ReadCodeLine(layout, line, lineNumber, CodeTokens(line));
+        TCodeLine read = ReadCodeLine(layout, line, lineNumber, CodeTokens(line), 0, static_cast<std::size_t>(-1),
+                                      true);
         for (const TCodeItem& item : read.Items) {
             if (typed.Pictures.size() + PictureCount(item) > MaxTypedPictures) {
                 typed.NotRead.push_back({lineNumber, std::string(item.Text)});

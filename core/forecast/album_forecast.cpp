@@ -92,35 +92,74 @@ TPlanInput ForecastInput(const TCollectionState& state, TPlanInput settings)
     return settings;
 }
 
-TOnTrack OnTrack(std::int32_t album, std::int32_t packetSize, std::int64_t packets, std::int32_t distinct)
+namespace {
+
+void CheckAlbum(std::int32_t album)
 {
     if (album < 1)
         throw EForecastError("Ein Album braucht mindestens 1 Bild");
-    if (packetSize < 1 || packetSize > album)
-        throw EForecastError("Eine Tüte enthält 1 bis " + Text(album) + " verschiedene Bilder");
-    if (packets < 0)
-        throw EForecastError("Die Zahl der Tüten darf nicht negativ sein");
+}
+
+void CheckDistinct(std::int32_t album, std::int32_t distinct)
+{
     if (distinct < 0 || distinct > album)
         throw EForecastError("Verschiedene Bilder: 0 bis " + Text(album));
+}
 
+void CheckPacketSize(std::int32_t album, std::int32_t packetSize)
+{
+    if (packetSize < 1 || packetSize > album)
+        throw EForecastError("Eine Tüte enthält 1 bis " + Text(album) + " verschiedene Bilder");
+}
+
+// The law after `packets` packets, the t-th of `sizeOf(t)` pictures; every
+// picture is in a packet of s with probability s / album, packet after
+// packet independently, so the mean needs no chain.
+template <typename TSizeOf>
+TOnTrack Track(std::int32_t album, std::int64_t packets, std::int32_t distinct, TSizeOf sizeOf, double logMissed)
+{
     TOnTrack track;
     track.Packets = packets;
     track.Distinct = distinct;
-    // Every picture is in a packet with probability packet / album, packet
-    // after packet independently, so the mean needs no chain.
-    if (packets > 0) {
-        const double miss = std::log1p(-static_cast<double>(packetSize) / album);
-        track.ExpectedDistinct = -album * std::expm1(static_cast<double>(packets) * miss);
-    }
+    if (packets > 0)
+        track.ExpectedDistinct = -album * std::expm1(logMissed);
 
     // Once less than this is short of the full album, nothing printed changes.
     constexpr double Unfinished = 1e-20;
-    TDistinctLaw law(album, packetSize);
+    TDistinctLaw law(album, sizeOf(0));
     for (std::int64_t t = 0; t < packets && law.Unfinished() >= Unfinished; ++t)
-        law.Step();
+        law.Step(sizeOf(t));
     double behind = 0;
     for (std::int64_t k = law.Low(); k < distinct && k <= law.High(); ++k)
         behind += law.At(k);
     track.ShareBehind = std::clamp(behind, 0.0, 1.0);
     return track;
+}
+
+}  // namespace
+
+TOnTrack OnTrack(std::int32_t album, std::int32_t packetSize, std::int64_t packets, std::int32_t distinct)
+{
+    CheckAlbum(album);
+    CheckPacketSize(album, packetSize);
+    if (packets < 0)
+        throw EForecastError("Die Zahl der Tüten darf nicht negativ sein");
+    CheckDistinct(album, distinct);
+    const double logMissed = static_cast<double>(packets) * std::log1p(-static_cast<double>(packetSize) / album);
+    return Track(album, packets, distinct, [packetSize](std::int64_t) { return packetSize; }, logMissed);
+}
+
+TOnTrack OnTrack(std::int32_t album, const std::vector<std::int32_t>& packetSizes, std::int32_t distinct)
+{
+    CheckAlbum(album);
+    double logMissed = 0;
+    for (const std::int32_t size : packetSizes) {
+        CheckPacketSize(album, size);
+        logMissed += std::log1p(-static_cast<double>(size) / album);
+    }
+    CheckDistinct(album, distinct);
+    const auto sizeOf = [&packetSizes](std::int64_t t) {
+        return packetSizes.empty() ? 1 : packetSizes[static_cast<std::size_t>(t)];
+    };
+    return Track(album, static_cast<std::int64_t>(packetSizes.size()), distinct, sizeOf, logMissed);
 }

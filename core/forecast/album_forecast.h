@@ -57,3 +57,8 @@ struct TOnTrack {
     double ExpectedDistinct = 0;  // the mean of that law
 };
 TOnTrack OnTrack(std::int32_t album, std::int32_t packetSize, std::int64_t packets, std::int32_t distinct);
+// The same against collectors who drew as many pictures: one packet of
+// each size in `packetSizes` (a torn packet holds fewer), so that a short
+// packet counts as what it brought, not as a full one. Throws unless every
+// size is 1 .. album.
+TOnTrack OnTrack(std::int32_t album, const std::vector<std::int32_t>& packetSizes, std::int32_t distinct);

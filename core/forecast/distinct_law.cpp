@@ -14,20 +14,30 @@ TDistinctLaw::TDistinctLaw(std::int32_t album, std::int32_t packetSize)
 
 void TDistinctLaw::Step()
 {
+    Step(static_cast<std::int32_t>(PacketSize_));
+}
+
+void TDistinctLaw::Step(std::int32_t packetSize)
+{
+    const bool usual = packetSize == PacketSize_;
+    std::vector<double> other;
     const std::int64_t top = std::min<std::int64_t>(High_, Album_ - 1);
     for (std::int64_t k = top; k >= Low_; --k) {
         const auto at = static_cast<std::size_t>(k);
         const double x = Mass_[at];
         if (x == 0)
             continue;
-        std::vector<double>& row = Rows_[at];
-        if (row.empty())
-            RowFirst_[at] = HypergeometricRow(Album_, PacketSize_, k, row);
+        std::vector<double>& row = usual ? Rows_[at] : other;
+        std::int64_t first = RowFirst_[at];
+        if (!usual)
+            first = HypergeometricRow(Album_, packetSize, k, row);
+        else if (row.empty())
+            first = RowFirst_[at] = HypergeometricRow(Album_, PacketSize_, k, row);
         Mass_[at] = 0;
         for (std::size_t i = 0; i < row.size(); ++i)
-            Mass_[at + static_cast<std::size_t>(RowFirst_[at]) + i] += x * row[i];
+            Mass_[at + static_cast<std::size_t>(first) + i] += x * row[i];
     }
-    High_ = std::min(Album_, High_ + PacketSize_);
+    High_ = std::min<std::int64_t>(Album_, High_ + packetSize);
     while (High_ > Low_ && Mass_[static_cast<std::size_t>(High_)] == 0)
         --High_;
     Unfinished_ = 0;

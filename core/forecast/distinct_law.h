@@ -20,6 +20,9 @@ public:
 
     // One more packet opened.
     void Step();
+    // One more packet of `packetSize` pictures (1 .. album), such as a torn
+    // one of fewer; its rows are not kept.
+    void Step(std::int32_t packetSize);
 
     // P(different pictures = k), for 0 <= k <= album.
     double At(std::int64_t k) const { return Mass_[static_cast<std::size_t>(k)]; }

@@ -233,6 +233,20 @@ std::optional<TStepRecord> TAlbumRows::LastUndone(std::int64_t album)
         album, album);
 }
 
+std::optional<TStepRecord> TAlbumRows::SwapInEffectFrom(std::int64_t album, const std::string& origin)
+{
+    // A redo names the swap it repeats by its seq.
+    TStatementUse use(Db_.Prepare(
+        StepColumns + "WHERE album_id = ?1 AND origin = ?2 AND kind = 'swap' AND EXISTS ("
+                      "SELECT 1 FROM done_steps d JOIN steps s ON s.id = d.step_id WHERE d.album_id = ?1 "
+                      "AND (s.id = steps.id OR (s.kind = 'redo' AND s.target = steps.seq))) "
+                      "ORDER BY seq DESC LIMIT 1"));
+    use->Bind(1, album).Bind(2, origin);
+    if (!use->Step())
+        return std::nullopt;
+    return StepFrom(*use);
+}
+
 std::vector<std::vector<std::int32_t>> TAlbumRows::DonePackets(std::int64_t album)
 {
     TStatementUse use(Db_.Prepare(

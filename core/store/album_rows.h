@@ -63,6 +63,9 @@ public:
     // The step undo reverses next, and the one redo repeats next.
     std::optional<TStepRecord> LastDone(std::int64_t album);
     std::optional<TStepRecord> LastUndone(std::int64_t album);
+    // The latest swap read from the list `origin` that is in effect (taken
+    // or redone, not undone).
+    std::optional<TStepRecord> SwapInEffectFrom(std::int64_t album, const std::string& origin);
     // The packets in effect (opened or redone, not undone), oldest first.
     std::vector<std::vector<std::int32_t>> DonePackets(std::int64_t album);
 

@@ -50,9 +50,13 @@ TPlanInput AlbumPlanSettings(const TAlbum& album)
 
 TOnTrack AlbumOnTrack(const TAlbum& album, const std::vector<std::vector<std::int32_t>>& packets)
 {
+    // Each packet counts as the pictures it brought: a torn one as fewer.
     std::set<std::int32_t> distinct;
-    for (const auto& packet : packets)
+    std::vector<std::int32_t> sizes;
+    const std::int32_t pictures = album.Layout.PictureCount();
+    for (const auto& packet : packets) {
         distinct.insert(packet.begin(), packet.end());
-    return OnTrack(album.Layout.PictureCount(), album.Settings.PacketSize,
-                   static_cast<std::int64_t>(packets.size()), static_cast<std::int32_t>(distinct.size()));
+        sizes.push_back(std::clamp(static_cast<std::int32_t>(packet.size()), 1, pictures));
+    }
+    return OnTrack(pictures, sizes, static_cast<std::int32_t>(distinct.size()));
 }

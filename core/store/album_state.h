@@ -29,5 +29,7 @@ TCollectionState CollectionStateOf(const TAlbum& album);
 TPlanInput AlbumPlanSettings(const TAlbum& album);
 
 // The collector against the exact law after the packets opened (`packets`,
-// the album's packet log): the different pictures those packets brought.
+// the album's packet log): the different pictures those packets brought,
+// against collectors who opened packets of the same sizes (a torn packet
+// counts as the pictures it held, not as a full one).
 TOnTrack AlbumOnTrack(const TAlbum& album, const std::vector<std::vector<std::int32_t>>& packets);

@@ -59,7 +59,7 @@ struct TAlbumStore::TImpl {
 
     // Appends a swap step to `album` after the checks.
     void AppendSwap(const TAlbumRow& album, const std::vector<std::int32_t>& got,
-                    const std::vector<std::int32_t>& gave)
+                    const std::vector<std::int32_t>& gave, const std::string& origin = {})
     {
         CheckPictures(album, got, "Die Liste der eingetauschten Bilder");
         CheckPictures(album, gave, "Die Liste der weggetauschten Bilder");
@@ -68,6 +68,7 @@ struct TAlbumStore::TImpl {
         step.Added = got;
         step.Removed = gave;
         step.Source = TSource::Swap;
+        step.Origin = origin;
         Rows.Append(album, step);
     }
 
@@ -248,9 +249,28 @@ void TAlbumStore::GivePictures(const std::string& name, const std::vector<std::i
 }
 
 void TAlbumStore::ApplySwap(const std::string& name, const std::vector<std::int32_t>& got,
-                            const std::vector<std::int32_t>& gave)
+                            const std::vector<std::int32_t>& gave, const std::string& origin, bool again)
 {
-    Impl_->Database.Write([&] { Impl_->AppendSwap(Impl_->Rows.Get(name), got, gave); });
+    Impl_->Database.Write([&] {
+        const TAlbumRow album = Impl_->Rows.Get(name);
+        if (!origin.empty() && !again) {
+            if (const auto earlier = Impl_->Rows.SwapInEffectFrom(album.Id, origin))
+                throw ESwapListApplied("Diese Liste ist im Album „" + name + "“ schon eingetragen: Schritt "
+                                           + std::to_string(earlier->Seq),
+                                       earlier->Seq, earlier->Time);
+        }
+        Impl_->AppendSwap(album, got, gave, origin);
+    });
+}
+
+std::optional<TStep> TAlbumStore::SwapFromList(const std::string& name, const std::string& origin)
+{
+    return Impl_->Database.Read([&]() -> std::optional<TStep> {
+        const auto earlier = Impl_->Rows.SwapInEffectFrom(Impl_->Rows.Get(name).Id, origin);
+        if (!earlier)
+            return std::nullopt;
+        return earlier->ToStep();
+    });
 }
 
 void TAlbumStore::ApplySwaps(const std::vector<TAlbumSwap>& swaps)

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A store that cannot be used or a step that cannot be taken; the German
@@ -38,6 +39,18 @@ public:
 class EStoreRefused : public EStoreError {
 public:
     using EStoreError::EStoreError;
+};
+
+// A friend's list that a swap in effect was already read from: applying
+// it again would record a swap that did not take place a second time.
+class ESwapListApplied : public EStoreRefused {
+public:
+    ESwapListApplied(const std::string& message, std::int64_t step, std::string time)
+        : EStoreRefused(message), Step(step), Time(std::move(time))
+    {
+    }
+    std::int64_t Step;  // the earlier swap
+    std::string Time;   // its UTC time
 };
 
 inline constexpr int StoreSchemaVersion = 3;
@@ -149,9 +162,14 @@ public:
     void AddPictures(const std::string& name, const std::vector<std::int32_t>& pictures, TSource source);
     // Pictures given away; refused for a picture without a copy to give.
     void GivePictures(const std::string& name, const std::vector<std::int32_t>& pictures);
-    // A swap that took place: one step.
+    // A swap that took place: one step. `origin` fingerprints the friend's
+    // list it was read from (FriendListOrigin); while a swap from the same
+    // list is in effect, another is refused with ESwapListApplied unless
+    // `again`.
     void ApplySwap(const std::string& name, const std::vector<std::int32_t>& got,
-                   const std::vector<std::int32_t>& gave);
+                   const std::vector<std::int32_t>& gave, const std::string& origin = {}, bool again = false);
+    // The swap in effect (not undone) that was read from the list `origin`.
+    std::optional<TStep> SwapFromList(const std::string& name, const std::string& origin);
 
     // A swap meet: every album's swap (where it got or gave anything) as one
     // swap step of that album, all in one transaction. Refused whole, with

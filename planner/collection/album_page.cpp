@@ -1,5 +1,6 @@
 #include "planner/collection/album_page.h"
 
+#include "core/store/step_guards.h"
 #include "planner/collection/album_grid_model.h"
 #include "planner/collection/collection_model.h"
 #include "planner/flow_layout.h"
@@ -7,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 
 #include <algorithm>
 #include <exception>
@@ -97,6 +99,17 @@ void TAlbumPage::GiveAt(const QModelIndex& index)
     if (!index.isValid() || picture < 0)
         return;
     try {
+        const TAlbum& album = Collection_.Album();
+        const auto last = LastCopiesGiven(album, {picture});
+        if (!last.empty()) {
+            const auto answer = QMessageBox::question(
+                this, QStringLiteral("Bild weggeben"),
+                QString::fromStdString(LastCopiesText(album.Layout, last))
+                    + QStringLiteral(". Trotzdem weggeben? Dann fehlt es im Album."),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            if (answer != QMessageBox::Yes)
+                return;
+        }
         Collection_.GivePicture(picture);
         emit Message(QStringLiteral("%1: ein Bild weggegeben").arg(index.data().toString()));
     } catch (const std::exception& error) {
@@ -112,8 +125,10 @@ void TAlbumPage::ShowMenu(const QPoint& at)
     QMenu menu(this);
     const QString code = index.data().toString();
     QAction* add = menu.addAction(QStringLiteral("Ein Bild %1 &dazu").arg(code));
-    QAction* give = menu.addAction(QStringLiteral("Ein Bild %1 &weggeben").arg(code));
-    give->setEnabled(index.data(TAlbumGridModel::CopiesRole).toInt() > 0);
+    const int copies = index.data(TAlbumGridModel::CopiesRole).toInt();
+    QAction* give = menu.addAction(copies == 1 ? QStringLiteral("Das eingeklebte Bild %1 &weggeben …").arg(code)
+                                               : QStringLiteral("Ein doppeltes Bild %1 &weggeben").arg(code));
+    give->setEnabled(copies > 0);
     QAction* chosen = menu.exec(Grid->viewport()->mapToGlobal(at));
     if (chosen == add)
         AddAt(index);

@@ -4,7 +4,8 @@
 // a search for a code.
 //
 // A click (or Space, Enter, "+") on a cell adds a copy; Delete, "-" or the
-// context menu gives one away. The grid is a list view over
+// context menu gives one away: a double without a word, the last (glued)
+// copy only after asking. The grid is a list view over
 // TAlbumGridModel painted by TPictureCellDelegate, so an album of 10,000
 // pictures costs no more widgets than one of ten.
 #pragma once

@@ -137,12 +137,13 @@ void TCollectionModel::GivePicture(std::int32_t picture)
     Reload({picture});
 }
 
-void TCollectionModel::ApplySwap(const std::vector<std::int32_t>& got, const std::vector<std::int32_t>& gave)
+void TCollectionModel::ApplySwap(const std::vector<std::int32_t>& got, const std::vector<std::int32_t>& gave,
+                                 const std::string& origin, bool again)
 {
     RequireAlbum();
     if (got.empty() && gave.empty())
         throw EStoreRefused("Es gibt nichts zu tauschen; nichts eingetragen");
-    Store().ApplySwap(Album_->Name, got, gave);
+    Store().ApplySwap(Album_->Name, got, gave, origin, again);
     std::vector<std::int32_t> touched = got;
     touched.insert(touched.end(), gave.begin(), gave.end());
     Reload(touched);

@@ -58,7 +58,11 @@ public:
     TPacketOutcome RecordPacket(const std::vector<std::int32_t>& pictures);
     void AddPicture(std::int32_t picture);
     void GivePicture(std::int32_t picture);
-    void ApplySwap(const std::vector<std::int32_t>& got, const std::vector<std::int32_t>& gave);
+    // A swap read from a friend's list (`origin`, FriendListOrigin): refused
+    // with ESwapListApplied while a swap from the same list is in effect,
+    // unless `again`.
+    void ApplySwap(const std::vector<std::int32_t>& got, const std::vector<std::int32_t>& gave,
+                   const std::string& origin = {}, bool again = false);
     // A swap meet that took place: the swaps of the participants that are
     // albums of the database (`albums[p]`, empty for lists), one step in
     // each album, the whole meet in one transaction that refuses it when an

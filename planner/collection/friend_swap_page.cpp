@@ -7,12 +7,14 @@
 #include "planner/collection/step_text.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -21,6 +23,13 @@ QString CountedCodes(const QString& name, const TAlbumLayout& layout, const std:
     if (pictures.empty())
         return name + QStringLiteral(": keine");
     return QStringLiteral("%1 (%2): %3").arg(name).arg(pictures.size()).arg(CodesText(layout, pictures, 40));
+}
+
+// "17.12.2026 19:04" from a step's UTC time.
+QString LocalTime(const std::string& utc)
+{
+    const QDateTime time = QDateTime::fromString(QString::fromStdString(utc), Qt::ISODate);
+    return time.isValid() ? time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")) : QString::fromStdString(utc);
 }
 
 } // namespace
@@ -80,13 +89,14 @@ void TFriendSwapPage::Compare()
     CopyReplyButton->setEnabled(Proposal_.has_value());
 }
 
-bool TFriendSwapPage::Apply()
+bool TFriendSwapPage::Apply(bool again)
 {
     if (!Proposal_)
         return false;
     try {
         const TSwapProposal proposal = *Proposal_;
-        Collection_.ApplySwap(proposal.Get, proposal.Give);
+        Collection_.ApplySwap(proposal.Get, proposal.Give, FriendListOrigin(FriendText->toPlainText().toStdString()),
+                              again);
         emit Message(QStringLiteral("Tausch eingetragen: %1 bekommen, %2 gegeben")
                          .arg(proposal.Get.size()).arg(proposal.Give.size()));
         return true;
@@ -98,14 +108,33 @@ bool TFriendSwapPage::Apply()
 
 void TFriendSwapPage::AskAndApply()
 {
-    if (!Proposal_)
+    if (!Proposal_ || !Collection_.HasAlbum())
         return;
+    const QString swap = QStringLiteral("%1 Bilder bekommen, %2 gegeben").arg(Proposal_->Get.size())
+                             .arg(Proposal_->Give.size());
+    std::optional<TStep> earlier;
+    try {
+        earlier = Collection_.Store().SwapFromList(Collection_.Album().Name,
+                                                   FriendListOrigin(FriendText->toPlainText().toStdString()));
+    } catch (const std::exception& error) {
+        QMessageBox::warning(this, QStringLiteral("Tausch"), QString::fromUtf8(error.what()));
+        return;
+    }
+    if (!earlier) {
+        if (QMessageBox::question(this, QStringLiteral("Tausch eintragen"),
+                                  QStringLiteral("Den Tausch eintragen: %1?").arg(swap))
+            == QMessageBox::Yes)
+            Apply();
+        return;
+    }
     const auto answer = QMessageBox::question(
-        this, QStringLiteral("Tausch eintragen"),
-        QStringLiteral("Den Tausch eintragen: %1 Bilder bekommen, %2 gegeben?")
-            .arg(Proposal_->Get.size()).arg(Proposal_->Give.size()));
+        this, QStringLiteral("Liste schon eingetragen"),
+        QStringLiteral("Ein Tausch nach genau dieser Liste ist schon eingetragen (Schritt %1 vom %2).\n"
+                       "Fand wirklich ein zweiter Tausch mit ihr statt? Dann noch einmal eintragen: %3.")
+            .arg(earlier->Id).arg(LocalTime(earlier->Time)).arg(swap),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::Yes)
-        Apply();
+        Apply(true);
 }
 
 void TFriendSwapPage::Load()

@@ -2,7 +2,9 @@
 // (missing and doubles, in any of the formats collectors send) are read as
 // they are typed; the page shows what each can give the other and the fair
 // proposal, with the reply text to copy. "Tausch eintragen" records the
-// proposal as one swap step once it took place (after asking).
+// proposal as one swap step once it took place (after asking). A list
+// that a swap in effect was already read from is stale: the question then
+// says so, and only a second "Ja" records a second swap from it.
 #pragma once
 
 #include "core/collection/friend_swap.h"
@@ -22,15 +24,17 @@ public:
 
     // The proposal for the text pasted, or nothing when it cannot be read.
     const std::optional<TSwapProposal>& Proposal() const { return Proposal_; }
-    // Records the proposal without asking.
-    bool Apply();
+    // Records the proposal without asking; a list applied before only with
+    // `again` (else a message says so and nothing is recorded).
+    bool Apply(bool again = false);
+    // What "Tausch eintragen" does: asks, then records.
+    void AskAndApply();
 
 signals:
     void Message(const QString& text);
 
 private:
     void Compare();
-    void AskAndApply();
     void Load();
 
     TCollectionModel& Collection_;

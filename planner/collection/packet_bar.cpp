@@ -1,10 +1,12 @@
 #include "planner/collection/packet_bar.h"
 
 #include "core/collection/picture_text.h"
+#include "core/store/step_guards.h"
 #include "planner/collection/collection_model.h"
 #include "planner/collection/step_text.h"
 
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QSignalBlocker>
 
 #include <exception>
@@ -98,6 +100,17 @@ bool TPacketBar::RecordTyped()
             ShowProblem(QStringLiteral("%1 Bilder, aber eine Tüte enthält höchstens %2 – nichts eingetragen")
                             .arg(typed.Pictures.size()).arg(album.Settings.PacketSize));
             return false;
+        }
+        if (const auto shortPacket = ShortPacket(album, typed.Pictures)) {
+            const auto answer = QMessageBox::question(
+                this, QStringLiteral("Angebrochene Tüte"),
+                QString::fromStdString(ShortPacketText(*shortPacket))
+                    + QStringLiteral(". Fehlt eine Nummer? Oder war die Tüte angebrochen? Dann so eintragen."),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            if (answer != QMessageBox::Yes) {
+                ShowProblem(QString::fromStdString(ShortPacketText(*shortPacket)) + QStringLiteral(" – nichts eingetragen"));
+                return false;
+            }
         }
         const TAlbumLayout layout = album.Layout;
         const TPacketOutcome outcome = Collection_.RecordPacket(typed.Pictures);

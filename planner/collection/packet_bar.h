@@ -5,8 +5,10 @@
 // `MEX1 fwc12`, ranges and counts as the collection's reader knows them)
 // and records them as one packet. Afterwards the field is empty and a
 // short line says what was new and what was a double. A code that cannot
-// be used marks the field red with the reason below it, keeps the text for
-// correcting, and nothing is recorded.
+// be used (a label without its number too) marks the field red with the
+// reason below it, keeps the text for correcting, and nothing is recorded.
+// Fewer codes than a packet holds are recorded only after asking (a torn
+// packet, or a code forgotten).
 #pragma once
 
 #include "ui_packet_bar.h"

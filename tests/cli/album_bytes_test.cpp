@@ -121,7 +121,7 @@ TEST_F(AlbumBytesTest, NamesAreCheckedWhereTheyComeIn)
 TEST_F(AlbumBytesTest, AnOldNameThatIsNotUtf8IsShownSafelyAndCanBeRenamed)
 {
     Ok({"new", "cafe", "--layout", "1-20", "--packet", "5"});
-    Ok({"packet", "cafe", "1", "2"});
+    Ok({"packet", "cafe", "1", "2", "--partial"});
     // As an older version let it in.
     const std::string old = "caf\xE9";
     Sql(File("sammlung.db"), "UPDATE albums SET name = CAST(?1 AS TEXT)", old);
@@ -148,8 +148,8 @@ TEST_F(AlbumBytesTest, AnOldNameThatIsNotUtf8IsShownSafelyAndCanBeRenamed)
 TEST_F(AlbumBytesTest, FriendsFilesFromAWindowsEditorAreRead)
 {
     Ok({"new", "WM", "--layout", "1-20", "--packet", "5"});
-    Ok({"packet", "WM", "1", "2", "3"});
-    Ok({"packet", "WM", "3", "4"});
+    Ok({"packet", "WM", "1", "2", "3", "--partial"});
+    Ok({"packet", "WM", "3", "4", "--partial"});
     // Windows-1252: "Grüße!", "Süß" and a euro sign.
     Write("freund.txt", "Gr\xFC\xDF" "e!\nFehlen: 3, 5\nDoppelte: 6, 7\nS\xFC\xDF \x80\n");
     const ordered_json swap = Json({"swap", "WM", "--friend", File("freund.txt")});
@@ -180,7 +180,7 @@ TEST_F(AlbumBytesTest, ImportRefusesWhatNewRefusesNamingTheField)
 {
     Ok({"new", "WM", "--layout", "1-20", "--packet", "5", "--packet-price", "1,20", "--budget", "50"});
     for (int i = 0; i < 6; ++i)
-        Ok({"packet", "WM", std::to_string(i + 1)});
+        Ok({"packet", "WM", std::to_string(i + 1), "--partial"});
     const TChildOutcome exported = Album({"export", "WM"});
     ASSERT_EQ(exported.Status, 0) << exported.Err;
     const ordered_json good = ordered_json::parse(exported.Out);

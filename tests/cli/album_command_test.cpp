@@ -39,7 +39,7 @@ TEST_F(AlbumCommandTest, PacketsAndListsFollowTheContract)
     EXPECT_EQ(Json({"packet", "WM", "00", "MEX1", "mex", "2"}),
               ordered_json::parse(R"({"New":["00","MEX 1","MEX 2"],"Doubles":[]})"));
     // A bare number after a label is read in that label.
-    EXPECT_EQ(Json({"packet", "WM", "MEX:", "2,", "3"}),
+    EXPECT_EQ(Json({"packet", "WM", "MEX:", "2,", "3", "--partial"}),
               ordered_json::parse(R"({"New":["MEX 3"],"Doubles":["MEX 2"]})"));
 
     const ordered_json list = Json({"list"});
@@ -61,7 +61,7 @@ TEST_F(AlbumCommandTest, ListsAsTextReadBackToTheSameSets)
 {
     Ok({"new", "WM", "--layout", Layout, "--packet", "5"});
     Ok({"packet", "WM", "00", "MEX 1", "MEX 2", "MEX 3", "MEX 9"});
-    Ok({"packet", "WM", "MEX 2", "MEX 3", "MEX 9"});
+    Ok({"packet", "WM", "MEX 2", "MEX 3", "MEX 9", "--partial"});
     Ok({"add", "WM", "MEX 9", "--via", "gift"});
     const TAlbumLayout layout = TAlbumLayout::Parse(Layout);
 
@@ -79,7 +79,7 @@ TEST_F(AlbumCommandTest, ListsAsTextReadBackToTheSameSets)
 TEST_F(AlbumCommandTest, RefusedStepsRecordNothing)
 {
     Ok({"new", "WM", "--layout", Layout, "--packet", "3"});
-    Ok({"packet", "WM", "MEX 1", "MEX 2"});
+    Ok({"packet", "WM", "MEX 1", "MEX 2", "--partial"});
     const std::string before = Ok({"show", "WM", "--format", "json"});
     const std::string history = Ok({"history", "WM", "--format", "json"});
     const std::vector<Args> refused = {

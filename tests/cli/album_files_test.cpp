@@ -53,9 +53,9 @@ protected:
     void MakeAlbum() const
     {
         Ok({"new", "WM", "--layout", "1-20", "--packet", "5"});
-        Ok({"packet", "WM", "1", "2"});
-        Ok({"packet", "WM", "2", "3"});
-        Ok({"packet", "WM", "4"});
+        Ok({"packet", "WM", "1", "2", "--partial"});
+        Ok({"packet", "WM", "2", "3", "--partial"});
+        Ok({"packet", "WM", "4", "--partial"});
     }
     std::vector<std::string> Entries() const
     {
@@ -96,7 +96,7 @@ TEST_F(AlbumFilesTest, ANewerVersionStillInTheWalIsNotCheckpointed)
     const std::string wal = ChildFileText(File("sammlung.db-wal"));
     ASSERT_FALSE(wal.empty());
 
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"list"}, {"packet", "WM", "5"}}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"list"}, {"packet", "WM", "5", "--partial"}}) {
         const TChildOutcome outcome = Album(args);
         EXPECT_EQ(outcome.Status, 1);
         EXPECT_NE(outcome.Err.find("neueren Version"), std::string::npos) << outcome.Err;
@@ -128,7 +128,7 @@ TEST_F(AlbumFilesTest, ADamagedFileOfOursKeepsEveryByte)
         bytes[static_cast<std::size_t>((page - 1) * pageSize + i)] = static_cast<char>(0xA5 ^ i);
     std::ofstream(File("sammlung.db"), std::ios::binary | std::ios::trunc) << bytes;
 
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"list"}, {"packet", "WM", "5"}}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"list"}, {"packet", "WM", "5", "--partial"}}) {
         const TChildOutcome outcome = Album(args);
         EXPECT_EQ(outcome.Status, 1);
         EXPECT_NE(outcome.Err.find("beschädigt"), std::string::npos) << outcome.Err;
@@ -162,7 +162,7 @@ TEST_F(AlbumFilesTest, AReadOnlyDatabaseIsReadAndChangesAreRefused)
         const TChildOutcome show = Album({"missing", "WM"}, asNobody);
         EXPECT_EQ(show.Status, 0) << show.Err;
         for (const std::vector<std::string>& args :
-             std::vector<std::vector<std::string>>{{"packet", "WM", "5"}, {"undo", "WM"}, {"rename", "WM", "EM"}}) {
+             std::vector<std::vector<std::string>>{{"packet", "WM", "5", "--partial"}, {"undo", "WM"}, {"rename", "WM", "EM"}}) {
             const TChildOutcome change = Album(args, asNobody);
             EXPECT_EQ(change.Status, 1) << args[0];
             EXPECT_NE(change.Err.find("schreibgeschützt"), std::string::npos) << change.Err;

@@ -88,7 +88,7 @@ TEST_F(TCollectionWindowTest, GridCellsHoldLongCodesAndUndoIsToldInTheStatusBar)
     // Every cell alike, so the grid stays even.
     EXPECT_EQ(grid.visualRect(glitzer).width(), grid.visualRect(model.index(model.RowOf(0))).width());
 
-    TypePacket(QStringLiteral("FWC 1, GLITZER 10"));
+    TypeTornPacket(QStringLiteral("FWC 1, GLITZER 10"));
     QLabel& line = *Window->PacketBar().FeedbackLabel;
     EXPECT_TRUE(line.isVisible());
     EXPECT_TRUE(line.text().startsWith(QStringLiteral("Neu (2)"))) << line.text().toStdString();
@@ -174,7 +174,7 @@ TEST_F(TCollectionWindowTest, APacketTypedIsRecordedAndUndoneAndRedoneWithTheSte
 TEST_F(TCollectionWindowTest, UndoTakesBackASettingsChangeAndTheMenuSaysSo)
 {
     MakeAlbum(QStringLiteral("WM"), QStringLiteral("1-20"), PacketsOf(5));
-    TypePacket(QStringLiteral("1 2 3"));
+    TypeTornPacket(QStringLiteral("1 2 3"));
     Window->Collection().ChangeSettings(PacketsOf(4), TAlbumLayout::Parse("1-20 x0.5"));
     EXPECT_TRUE(Window->UndoAction().text().startsWith(QStringLiteral("&Rückgängig: Einstellungen geändert")))
         << Window->UndoAction().text().toStdString();
@@ -211,7 +211,7 @@ TEST_F(TCollectionWindowTest, AWrongCodeIsMarkedAtTheFieldAndNothingIsRecorded)
         EXPECT_EQ(Album().Packets, 0);
     }
     // Correcting the text clears the mark; a good packet goes in.
-    TypePacket(QStringLiteral("MEX1 fwc12 00"));
+    TypeTornPacket(QStringLiteral("MEX1 fwc12 00"));
     EXPECT_FALSE(Window->PacketBar().ProblemLabel->isVisible());
     EXPECT_EQ(Album().Packets, 1);
     EXPECT_EQ(CopiesOf(Album(), "FWC 12"), 1);
@@ -250,7 +250,7 @@ TEST_F(TCollectionWindowTest, TheWindowRestartsOnTheSameDatabaseWithEverythingTh
     MakeAlbum(QStringLiteral("Erstes"), QStringLiteral("1-50"));
     MakeAlbum(QStringLiteral("WM"), QStringLiteral("1-980"));
     TypePacket(QStringLiteral("1 2 3 4 5 6 7"));
-    TypePacket(QStringLiteral("7 8 9"));
+    TypeTornPacket(QStringLiteral("7 8 9"));
     QTest::keyClick(Window.get(), Qt::Key_Z, Qt::ControlModifier);
     Window->ShowPage(TCollectorWindow::ListsPage);
 

@@ -182,7 +182,7 @@ TEST_F(TCollectionWindowTest, TheListsPageShowsTheCompanionsTextsAndCopiesThem)
     EXPECT_EQ(page.MissingText->toPlainText().toUtf8(), RunCompanion({QStringLiteral("missing"), QStringLiteral("WM")}));
     EXPECT_EQ(page.DoublesText->toPlainText().toUtf8(), RunCompanion({QStringLiteral("doubles"), QStringLiteral("WM")}));
     // A step while the page is shown writes them anew.
-    TypePacket(QStringLiteral("MEX1"));
+    TypeTornPacket(QStringLiteral("MEX1"));
     EXPECT_TRUE(page.DoublesText->toPlainText().contains(QStringLiteral("MEX: 1\n")));
     QTest::mouseClick(page.CopyMissingButton, Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), page.MissingText->toPlainText());

@@ -2,8 +2,10 @@
 
 #include "planner/collection/collection_model.h"
 #include "planner/collection/packet_bar.h"
+#include "tests/planner/planner_test_support.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -55,6 +57,19 @@ void TCollectionWindowTest::TypePacket(const QString& codes)
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClicks(field, codes);
     QTest::keyClick(field, Qt::Key_Return);
+}
+
+void TCollectionWindowTest::TypeTornPacket(const QString& codes)
+{
+    WhenModalOpens([](QWidget& widget) {
+        auto* box = qobject_cast<QMessageBox*>(&widget);
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    });
+    TypePacket(codes);
+    // The window is active again once the question is gone, as on a desktop.
+    QApplication::setActiveWindow(Window.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Window.get()));
 }
 
 QByteArray TCollectionWindowTest::RunCompanion(const QStringList& args)

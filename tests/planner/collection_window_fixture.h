@@ -28,6 +28,9 @@ protected:
     void MakeAlbum(const QString& name, const QString& layout, const TAlbumSettings& settings = {});
     // Types `codes` into the packet line and presses Enter.
     void TypePacket(const QString& codes);
+    // The same for fewer codes than a packet holds, answering "Ja" when
+    // the window asks whether the packet was torn.
+    void TypeTornPacket(const QString& codes);
     // The companion's standard output for `album ARGS` on the same
     // database; fails the test when it does not exit with 0.
     QByteArray RunCompanion(const QStringList& args);

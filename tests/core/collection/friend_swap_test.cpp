@@ -87,3 +87,21 @@ TEST(FriendSwap, ReplySaysWhyNoSwapFits)
 }
 
 }  // namespace
+
+// The same list as a messenger, a file or the clipboard hands it over has
+// one origin; any change to what it says makes another.
+TEST(FriendListOrigin, IgnoresOnlyHowTheTextWasCarried)
+{
+    const std::string list = "Fehlen: MEX 1, 5\nDoppelte: FWC 7 (2x)\n";
+    const std::string origin = FriendListOrigin(list);
+    EXPECT_EQ(origin.rfind("liste:", 0), 0u);
+    EXPECT_EQ(origin.size(), 6u + 16u);
+    for (const std::string& same : {std::string("\xEF\xBB\xBF") + list, std::string("Fehlen: MEX 1, 5\r\nDoppelte: FWC 7 (2x)"),
+                                   std::string("\n\n  Fehlen:\tMEX 1,   5 \r\r\nDoppelte: FWC\xC2\xA0" "7 (2x)\n\n")})
+        EXPECT_EQ(FriendListOrigin(same), origin) << same;
+    for (const std::string& other : {std::string("Fehlen: MEX 1, 6\nDoppelte: FWC 7 (2x)\n"),
+                                    std::string("Doppelte: FWC 7 (2x)\nFehlen: MEX 1, 5\n"),
+                                    std::string("fehlen: MEX 1, 5\nDoppelte: FWC 7 (2x)\n"),
+                                    std::string("Fehlen: MEX 1,5\nDoppelte: FWC 7 (2x)\n"), std::string()})
+        EXPECT_NE(FriendListOrigin(other), origin) << other;
+}

@@ -54,6 +54,27 @@ TEST(TypedPictures, ReadsCodesCountsAndRangesInTheOrderTyped)
     }
 }
 
+// A label is a code's first half when typed for a step: one that no
+// number follows before the next label or the line's end is not read, so
+// that a step never loses a picture silently.
+TEST(TypedPictures, ALabelWithoutItsNumberIsNotRead)
+{
+    const char* const layout = "00, MEX 1-20, KOR 1-20";
+    const std::vector<TTypedCase> cases = {
+        {layout, "MEX 6 KOR", {"MEX 6"}, {"1:KOR"}},
+        {layout, "KOR MEX 6", {"MEX 6"}, {"1:KOR"}},
+        {layout, "MEX 6, kor\nMEX", {"MEX 6"}, {"1:kor", "2:MEX"}},
+        {layout, "MEX 6 KOR 1 2, mex: 3", {"MEX 6", "KOR 1", "KOR 2", "MEX 3"}, {}},
+        {layout, "2xMEX4 KOR-5 00", {"MEX 4", "MEX 4", "KOR 5", "00"}, {}},
+    };
+    for (const TTypedCase& typed : cases) {
+        const TAlbumLayout parsed = TAlbumLayout::Parse(typed.Layout);
+        const TTypedPictures read = ReadTypedPictures(parsed, typed.Text);
+        EXPECT_EQ(Codes(parsed, read.Pictures), typed.Codes) << typed.Text;
+        EXPECT_EQ(NotReadTexts(read.NotRead), typed.NotRead) << typed.Text;
+    }
+}
+
 TEST(TypedPictures, RefusesMoreCopiesThanAnyStepCouldHold)
 {
     const TAlbumLayout layout = TAlbumLayout::Parse("1-100000");

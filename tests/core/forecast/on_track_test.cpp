@@ -22,24 +22,33 @@ std::vector<unsigned> Packets(int album, int packet)
     return packets;
 }
 
-// P(different pictures = d) after `n` packets, over every sequence.
-std::vector<double> EnumeratedLaw(int album, int packet, int n)
+// P(different pictures = d) after packets of the sizes given, over every
+// sequence.
+std::vector<double> EnumeratedLaw(int album, const std::vector<int>& sizes)
 {
-    const std::vector<unsigned> packets = Packets(album, packet);
-    std::vector<double> law(static_cast<std::size_t>(album) + 1, 0.0);
+    std::vector<std::vector<unsigned>> packets;
     std::int64_t sequences = 1;
-    for (int i = 0; i < n; ++i)
-        sequences *= static_cast<std::int64_t>(packets.size());
+    for (const int size : sizes) {
+        packets.push_back(Packets(album, size));
+        sequences *= static_cast<std::int64_t>(packets.back().size());
+    }
+    std::vector<double> law(static_cast<std::size_t>(album) + 1, 0.0);
     for (std::int64_t s = 0; s < sequences; ++s) {
         unsigned held = 0;
         std::int64_t rest = s;
-        for (int i = 0; i < n; ++i) {
-            held |= packets[static_cast<std::size_t>(rest % static_cast<std::int64_t>(packets.size()))];
-            rest /= static_cast<std::int64_t>(packets.size());
+        for (const auto& choices : packets) {
+            held |= choices[static_cast<std::size_t>(rest % static_cast<std::int64_t>(choices.size()))];
+            rest /= static_cast<std::int64_t>(choices.size());
         }
         law[static_cast<std::size_t>(std::popcount(held))] += 1.0 / static_cast<double>(sequences);
     }
     return law;
+}
+
+// The same after `n` packets of `packet`.
+std::vector<double> EnumeratedLaw(int album, int packet, int n)
+{
+    return EnumeratedLaw(album, std::vector<int>(static_cast<std::size_t>(n), packet));
 }
 
 }  // namespace
@@ -96,6 +105,38 @@ TEST(OnTrack, AgreesWithEveryPossibleSequence)
         }
         EXPECT_NEAR(OnTrack(c.Album, c.Packet, c.Packets, 0).ExpectedDistinct, mean, 1e-12);
     }
+}
+
+// A torn packet counts as the pictures it held: the collector is compared
+// with those who drew as many. Four pictures, a packet of two and one of a
+// single picture: the single one is new half of the time, so three
+// different pictures beat half of the collectors (as two full packets they
+// would beat only 1/6).
+TEST(OnTrack, PacketsOfDifferentSizesCountWhatTheyHeld)
+{
+    const TOnTrack torn = OnTrack(4, std::vector<std::int32_t>{2, 1}, 3);
+    EXPECT_EQ(torn.Packets, 2);
+    EXPECT_NEAR(torn.ShareBehind, 0.5, 1e-14);
+    EXPECT_NEAR(torn.ExpectedDistinct, 2.5, 1e-12);
+    EXPECT_NEAR(OnTrack(4, 2, 2, 3).ShareBehind, 1.0 / 6, 1e-14);
+
+    const std::vector<std::vector<int>> cases = {{2, 1, 3}, {1, 4, 2}, {3, 3, 1}, {5, 2, 2, 1}, {}};
+    for (const std::vector<int>& sizes : cases) {
+        const int album = 6;
+        const std::vector<double> law = EnumeratedLaw(album, sizes);
+        const std::vector<std::int32_t> packetSizes(sizes.begin(), sizes.end());
+        double behind = 0;
+        double mean = 0;
+        for (int d = 0; d <= album; ++d) {
+            SCOPED_TRACE(testing::Message() << "packets of " << testing::PrintToString(sizes) << ", " << d);
+            EXPECT_NEAR(OnTrack(album, packetSizes, d).ShareBehind, behind, 1e-12);
+            behind += law[static_cast<std::size_t>(d)];
+            mean += d * law[static_cast<std::size_t>(d)];
+        }
+        EXPECT_NEAR(OnTrack(album, packetSizes, 0).ExpectedDistinct, mean, 1e-12);
+    }
+    EXPECT_THROW(OnTrack(4, std::vector<std::int32_t>{2, 5}, 3), EForecastError);
+    EXPECT_THROW(OnTrack(4, std::vector<std::int32_t>{0}, 0), EForecastError);
 }
 
 // A large album: the law read off ShareBehind is a distribution whose mean
