@@ -15,9 +15,9 @@ using nlohmann::ordered_json;
 TAlbumSettings ReadSettings(const TAlbumSettingsOptions& typed, TAlbumSettings settings)
 {
     if (typed.Packet)
-        settings.PacketSize = ReadFieldOption(*typed.Packet);
+        settings.PacketSize = GermanWholeOption(*typed.Packet);
     if (typed.OrderCap)
-        settings.OrderCap = ReadFieldOption(*typed.OrderCap);
+        settings.OrderCap = GermanWholeOption(*typed.OrderCap);
     if (typed.PacketPrice)
         settings.PacketPrice = MoneyOption(typed.PacketPrice);
     if (typed.OrderPrice)

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/fields/read_field.h"
+#include "core/planning/german_number.h"
 #include "core/text/excerpt.h"
 
 #include <CLI/CLI.hpp>
@@ -59,6 +60,14 @@ void AddFormatOption(CLI::App& command, std::string& format, const std::string& 
 TOutputFormat FormatNamed(const std::string& name)
 {
     return Formats.at(name);
+}
+
+std::int32_t GermanWholeOption(std::string_view text)
+{
+    const TWholeReading reading = ReadGermanWhole(text);
+    if (!reading.Value)
+        throw EConvertError(WholeProblemMessage(reading, "\"" + Excerpt(text) + "\""));
+    return *reading.Value;
 }
 
 std::int32_t ReadFieldOption(std::string_view text)

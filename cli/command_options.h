@@ -34,3 +34,8 @@ TOutputFormat FormatNamed(const std::string& name);
 // The value of a field option, read as the window's fields are read; its
 // error quotes only an excerpt of the text (EConvertError).
 std::int32_t ReadFieldOption(std::string_view text);
+
+// A whole number as a German writes it ("1.000"), or any form the window's
+// fields take; a German error quoting an excerpt otherwise (EConvertError).
+// The collector's commands read their whole numbers with it.
+std::int32_t GermanWholeOption(std::string_view text);

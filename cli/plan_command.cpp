@@ -24,21 +24,6 @@ using nlohmann::ordered_json;
 
 constexpr const char* Percents[] = {"90", "95", "99"};
 
-std::string Quoted(std::string_view text)
-{
-    return "\"" + Excerpt(text) + "\"";
-}
-
-// A whole number as a German writes it ("1.000"), or any form the window's
-// fields take; a German error otherwise.
-std::int32_t Whole(std::string_view text)
-{
-    const TWholeReading reading = ReadGermanWhole(text);
-    if (!reading.Value)
-        throw EConvertError(WholeProblemMessage(reading, Quoted(text)));
-    return *reading.Value;
-}
-
 double Money(const std::string& text)
 {
     const std::optional<double> value = ReadGermanNumber(text);
@@ -60,7 +45,7 @@ TRareClass Rare(const std::string& text)
     if (colon == std::string::npos)
         throw EConvertError("\"" + Excerpt(text) + "\" ist keine Angabe seltener Bilder wie 20:0,5 (ANZAHL:FAKTOR)");
     TRareClass rare;
-    rare.Count = Whole(std::string_view(text).substr(0, colon));
+    rare.Count = GermanWholeOption(std::string_view(text).substr(0, colon));
     const std::optional<double> factor = ReadGermanNumber(std::string_view(text).substr(colon + 1));
     if (!factor)
         throw EConvertError("\"" + Excerpt(std::string_view(text).substr(colon + 1)) + "\" ist kein Faktor wie 0,5 oder 2");
@@ -71,9 +56,9 @@ TRareClass Rare(const std::string& text)
 TPlanInput Input(const TPlanOptions& options, const std::function<std::uint32_t()>& tick)
 {
     TPlanInput input;
-    input.AlbumSize = Whole(options.Album);
-    input.PacketSize = Whole(options.Packet);
-    input.Owned = Whole(options.Owned);
+    input.AlbumSize = GermanWholeOption(options.Album);
+    input.PacketSize = GermanWholeOption(options.Packet);
+    input.Owned = GermanWholeOption(options.Owned);
     for (const std::string& text : options.Rare)
         input.RareClasses.push_back(Rare(text));
     input.PacketPrice = Money(options.PacketPrice);
@@ -284,16 +269,16 @@ void AddPlanRunOptions(CLI::App& command, TPlanOptions& options)
 void ReadPlanRunOptions(const TPlanOptions& options, TPlanInput& input,
                         const std::function<std::uint32_t()>& tick)
 {
-    input.Friends = Whole(options.Friends);
+    input.Friends = GermanWholeOption(options.Friends);
     if (options.OrderLast) {
         input.OrderMode = TOrderMode::StopAt;
-        input.StopAtMissing = Whole(*options.OrderLast);
+        input.StopAtMissing = GermanWholeOption(*options.OrderLast);
     } else if (options.OrderCheapest) {
         input.OrderMode = TOrderMode::Cheapest;
     }
     if (options.OrderCap)
-        input.OrderCap = Whole(*options.OrderCap);
-    input.Runs = Whole(options.Runs);
+        input.OrderCap = GermanWholeOption(*options.OrderCap);
+    input.Runs = GermanWholeOption(options.Runs);
     input.Seed = options.Seed ? ReadSeed(*options.Seed).value_or(0) : tick();
 }
 

@@ -1,6 +1,6 @@
 #include "cli/swapmeet_participants.h"
 
-#include "core/fields/read_field.h"
+#include "cli/command_options.h"
 #include "core/store/album_state.h"
 #include "core/text/excerpt.h"
 #include "core/text/names.h"
@@ -130,7 +130,7 @@ TGatheredMeet GatherSwapMeet(const TSwapMeetOptions& options, TAlbumStore* store
     }
     meet.AlbumParticipants = input.Participants.size();
     if (options.Packet)
-        packet = ReadField(*options.Packet);
+        packet = GermanWholeOption(*options.Packet);
     for (const std::string& file : options.Lists) {
         const std::string fallback =
             file == "-" ? std::string("Standardeingabe") : ValidUtf8(std::filesystem::path(file).stem().string());

@@ -106,6 +106,23 @@ TEST_F(AlbumCommandTest, RefusedStepsRecordNothing)
     EXPECT_EQ(Album({"packet", "WM"}).Status, ExitUsage);               // no codes
 }
 
+TEST_F(AlbumCommandTest, WholeNumbersAreRefusedInGerman)
+{
+    Ok({"new", "WM", "--layout", Layout, "--packet", "3"});
+    const std::string tooLarge = " ist als ganze Zahl zu groß (erlaubt: -2.147.483.648 bis 2.147.483.647).\n";
+    const std::vector<std::pair<Args, std::string>> cases = {
+        {{"new", "X", "--layout", "1-9", "--packet", "4294967297"}, "\"4294967297\"" + tooLarge},
+        {{"new", "X", "--layout", "1-9", "--packet", "abc"}, "\"abc\" ist keine ganze Zahl.\n"},
+        {{"settings", "WM", "--order-cap", "1,5"}, "\"1,5\" ist keine ganze Zahl.\n"},
+    };
+    for (const auto& [args, message] : cases) {
+        const TOutcome outcome = Album(args);
+        EXPECT_EQ(outcome.Status, ExitFailure) << args.back();
+        EXPECT_EQ(outcome.Err, message);
+    }
+    EXPECT_EQ(Json({"list"}).size(), 1u);
+}
+
 TEST_F(AlbumCommandTest, MessagesQuoteOnlyAShortLineOfWhatWasTyped)
 {
     const std::string longName(131000, 'A');

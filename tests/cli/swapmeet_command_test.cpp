@@ -111,6 +111,8 @@ TEST_F(SwapMeetCommandTest, RefusesBadInputsWithStatusOne)
         {{"--layout", "1-20", "--lists", good, "--lists", good}, "Zwei Sammler heißen „ben“.\n"},
         {{"--layout", "1-20", "--lists", good}, "Zum Tauschtreffen gehören mindestens zwei Sammler.\n"},
         {{"--album", "Anna", "--lists", good, "--priority", "Zoe"}, "--priority: niemand heißt „Zoe“.\n"},
+        {{"--album", "Anna", "--lists", good, "--packet", "4294967297"},
+         "\"4294967297\" ist als ganze Zahl zu groß (erlaubt: -2.147.483.648 bis 2.147.483.647).\n"},
     };
     for (const TCase& c : cases) {
         const TOutcome outcome = SwapMeet(c.Arguments);
