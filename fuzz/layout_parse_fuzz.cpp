@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const TLayoutSection& b = again.Sections()[i];
         FuzzCheck(a.Label == b.Label && a.SpaceAfterLabel == b.SpaceAfterLabel && a.First == b.First
                       && a.Last == b.Last && a.Width == b.Width && a.Factor == b.Factor
-                      && a.Start == b.Start,
+                      && a.Start == b.Start && a.Name == b.Name,
                   "Text() reads back to the same sections");
     }
 

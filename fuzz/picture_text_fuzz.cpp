@@ -1,5 +1,5 @@
 // The readers of typed codes and pasted lists on any text, in one of a few
-// album layouts (picked by the first byte): every picture they name is in
+// album layouts (picked by the first byte; two with section names): every picture they name is in
 // the album, the lists are ascending without repeats, and the lists that
 // the writers make of what was read read back to the same sets. The only
 // refusal is EPictureTextError, when nothing at all could be read.
@@ -35,8 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TAlbumLayout::Parse("1-20"),
         TAlbumLayout::Parse("00, FWC 1-29, MEX 1-20"),
         TAlbumLayout::Parse("ITA01-ITA18, GLITZER 1-5 x0.5, Ä 7-9"),
+        TAlbumLayout::Parse("00, GER Deutschland 🇩🇪 1-20, MEX 1-20 Mexiko / México, GUI Guinea 1-3, "
+                            "GNB Guinea-Bissau 1-3, 1-3 Intro"),
+        TAlbumLayout::Parse("001-006 Rusija\n007-010\n011-017 Urugvaj\n305-309 2. Runde\n310-312 Rusija\n"
+                            "313-315 Tko Sve Nedostaje?\n316 Suche\n317 🇷🇺"),
     };
-    const TAlbumLayout& layout = layouts[data[0] % 3];
+    const TAlbumLayout& layout = layouts[data[0] % 5];
     const TListKind unheaded = data[0] & 0x80 ? TListKind::Doubles : TListKind::Missing;
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::int32_t count = layout.PictureCount();

@@ -1,6 +1,7 @@
 #include "core/collection/code_line_reader.h"
 
 #include "core/collection/list_heading.h"
+#include "core/collection/section_names.h"
 
 #include <algorithm>
 #include <optional>
@@ -78,10 +79,13 @@ private:
             }
             ++At_;
             return;
+        case Kind::Flag:
+            if (!ReadName())
+                ++At_;  // a flag the album does not name
+            return;
         case Kind::Dash:
         case Kind::Colon:
         case Kind::Close:
-        case Kind::Flag:
             ++At_;  // bullets and punctuation
             return;
         }
@@ -92,11 +96,10 @@ private:
         const TCodeToken& word = Tokens_[At_];
         if (IsCountMarker(At_) && Is(At_ + 1, Kind::Number)) {
             ReadCountAfter(At_, At_ + 1, At_ + 2);
+        } else if (ReadName()) {
+            // A section's name, the longest that fits (`Guinea-Bissau`).
         } else if (Layout_.IsLabel(word.Folded)) {
-            DropBareLabel();
-            Label_ = word.Folded;
-            LabelToken_ = At_;
-            LabelNumbered_ = false;
+            SetLabel(word.Folded, At_, At_);
             ++At_;
             if (Is(At_, Kind::Dash) && Is(At_ + 1, Kind::Number))
                 ++At_;  // MEX-1
@@ -110,6 +113,31 @@ private:
             NotRead(At_, end);
             At_ = end;
         }
+    }
+
+    // A section's name at At_ (`Deutschland`, `🇩🇪`, `Tko sve nedostaje`):
+    // the label of its sections for the numbers after it.
+    bool ReadName()
+    {
+        const std::optional<TNameMatch> match = MatchSectionName(Layout_, Tokens_, At_, End_);
+        if (!match)
+            return false;
+        SetLabel(match->Name->Label, At_, match->End - 1);
+        // A name of unlabelled sections takes only their numbers.
+        if (match->Name->Label.empty())
+            Within_ = match->Name;
+        At_ = match->End;
+        return true;
+    }
+
+    void SetLabel(const std::string& label, std::size_t first, std::size_t last)
+    {
+        DropBareLabel();
+        LabelNumbered_ = false;
+        Label_ = label;
+        LabelFirst_ = first;
+        LabelToken_ = last;
+        Within_ = nullptr;
     }
 
     void ReadNumber()
@@ -127,10 +155,7 @@ private:
             if (word.size() > 1 && word[0] == 'x' && Layout_.IsLabel(std::string_view(word).substr(1)) &&
                 !Layout_.IsLabel(word)) {
                 ReadCountBefore(At_, At_ + 1);
-                DropBareLabel();
-                Label_ = word.substr(1);
-                LabelToken_ = At_ + 1;
-                LabelNumbered_ = false;
+                SetLabel(word.substr(1), At_ + 1, At_ + 1);
                 At_ += 2;
                 return;
             }
@@ -164,6 +189,8 @@ private:
         std::optional<std::vector<TAlbumLayout::TIndexRun>> runs;
         if (first && last && !endLabelDiffers)
             runs = Layout_.FindRange(Label_, *first, *last);
+        if (runs && Within_ != nullptr && !NameHolds(Layout_, *Within_, *runs))
+            runs.reset();
         // A bare number that the label before it lacks is an unlabelled
         // picture: `GER 1, 00` names the `00` of the album.
         if (!runs && first && last && begin == numberAt && !Label_.empty())
@@ -191,9 +218,9 @@ private:
         if (!LabelToken_)
             return number;
         if (*LabelToken_ + 1 == number)
-            return *LabelToken_;
+            return LabelFirst_;
         if (*LabelToken_ + 2 == number && Is(number - 1, Kind::Dash))
-            return *LabelToken_;
+            return LabelFirst_;
         return number;
     }
 
@@ -264,7 +291,7 @@ private:
             return;
         LabelNumbered_ = true;
         LastWasNotRead_ = false;
-        NotRead(*LabelToken_, *LabelToken_ + 1);
+        NotRead(LabelFirst_, *LabelToken_ + 1);
         LastWasNotRead_ = false;
     }
 
@@ -296,7 +323,9 @@ private:
     std::size_t End_;
     std::size_t At_ = 0;
     std::string Label_;
-    std::optional<std::size_t> LabelToken_;
+    std::optional<std::size_t> LabelToken_;  // the label's (or name's) last token
+    std::size_t LabelFirst_ = 0;             // and its first
+    const TAlbumLayout::TSectionName* Within_ = nullptr;  // a name that limits the numbers to its sections
     std::optional<std::size_t> CountTarget_;  // the item a count after it belongs to
     std::optional<std::int32_t> PendingCount_;
     std::pair<std::size_t, std::size_t> PendingCountTokens_;

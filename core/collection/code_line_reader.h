@@ -7,8 +7,9 @@
 // for one (`2x GER 5`). Written onto a code, `3x2` and `MEX4x2` are the
 // code twice and `2xMEX4` is twice the code after it; a count that never
 // finds its code is not read. A label stands for the bare numbers after it up to
-// the end of the line (`MEX: 1, 17`); a bare number before any label is read
-// in the unlabelled sections. A count must be 1 .. MaxPictureCount. Words
+// the end of the line (`MEX: 1, 17`), and so does a section's name or flag
+// (`Deutschland 15`, `🇩🇪 15`, `Rusija: 2, 3`; see section_names.h); a bare
+// number before any label is read in the unlabelled sections. A count must be 1 .. MaxPictureCount. Words
 // that are no label and no small filler word, codes outside the album and
 // ranges not wholly in it are not read: each such piece, with the unread
 // pieces right next to it merged, is reported with its text.

@@ -2,6 +2,8 @@
 
 #include "core/collection/label_letters.h"
 #include "core/collection/layout_section_reader.h"
+#include "core/collection/section_names.h"
+#include "core/text/excerpt.h"
 #include "core/text/float_chars.h"
 
 #include <algorithm>
@@ -113,6 +115,7 @@ TAlbumLayout TAlbumLayout::Parse(std::string_view text)
         throw ELayoutError("Das Album-Layout ist leer");
     layout.Count_ = static_cast<std::int32_t>(count);
     layout.BuildLookup();
+    layout.BuildNames();
     return layout;
 }
 
@@ -150,6 +153,10 @@ std::string TAlbumLayout::Text() const
         if (section.Factor != 1) {
             text += " x";
             text += FactorText(section.Factor);
+        }
+        if (!section.Name.empty()) {
+            text += ' ';
+            text += section.Name;
         }
     }
     return text;
@@ -237,6 +244,62 @@ std::optional<std::int32_t> TAlbumLayout::Find(std::string_view code, std::strin
     if (!parts)
         return std::nullopt;
     return FindNumber(parts->Label.empty() ? label : parts->Label, parts->Number);
+}
+
+void TAlbumLayout::BuildNames()
+{
+    struct TKeyed {
+        TSectionName Name;
+        std::string_view Written;  // the section's name, for messages
+    };
+    std::vector<TKeyed> keyed;
+    for (std::size_t i = 0; i < Sections_.size(); ++i) {
+        const TLayoutSection& section = Sections_[i];
+        const std::string label = FoldWord(section.Label);
+        for (std::string& key : SectionNameKeys(section.Name)) {
+            // A one-word name that is a label would read as that label.
+            if (key.front() != '#' && key.find(' ') == std::string::npos && IsLabel(key)) {
+                if (key == label)
+                    continue;
+                throw ELayoutError("Der Name „" + Excerpt(section.Name) + "“ ist im Album-Layout auch ein Kürzel");
+            }
+            keyed.push_back({{std::move(key), label, {i}}, section.Name});
+        }
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const TKeyed& a, const TKeyed& b) { return a.Name.Key < b.Name.Key; });
+    Names_.clear();
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        TSectionName& name = keyed[i].Name;
+        if (!Names_.empty() && Names_.back().Key == name.Key) {
+            if (Names_.back().Label != name.Label)
+                throw ELayoutError("Der Name „" + Excerpt(keyed[i].Written) +
+                                   "“ steht im Album-Layout für Abschnitte mit verschiedenen Kürzeln");
+            if (Names_.back().Sections.back() != name.Sections.front())
+                Names_.back().Sections.push_back(name.Sections.front());
+            continue;
+        }
+        Names_.push_back(std::move(name));
+    }
+}
+
+const TAlbumLayout::TSectionName* TAlbumLayout::FindName(std::string_view key) const
+{
+    const auto at = std::lower_bound(Names_.begin(), Names_.end(), key,
+                                     [](const TSectionName& name, std::string_view value) { return name.Key < value; });
+    return at != Names_.end() && at->Key == key ? &*at : nullptr;
+}
+
+bool TAlbumLayout::IsNameOrItsStart(std::string_view key) const
+{
+    if (FindName(key) != nullptr)
+        return true;
+    // Keys are letters, digits, blanks and '#': every key that goes on
+    // after `key` sorts right at `key` + " ".
+    const std::string start = std::string(key) + ' ';
+    const auto at = std::lower_bound(Names_.begin(), Names_.end(), start,
+                                     [](const TSectionName& name, const std::string& value) { return name.Key < value; });
+    return at != Names_.end() && at->Key.compare(0, start.size(), start) == 0;
 }
 
 bool TAlbumLayout::IsLabel(std::string_view word) const

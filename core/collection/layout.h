@@ -7,6 +7,19 @@
 // `GLITZER 1-50 x0.5` (also `x0,5`, `×0.5`). The pictures are numbered 0 ..
 // PictureCount() - 1 in the order the layout lists them.
 //
+// A section may carry a name: after its numbers and factor (`001-006
+// Rusija`, `GER 1-20 x0.5 Deutschland 🇩🇪`), or between its label and its
+// numbers (`GER Deutschland 🇩🇪 1-20`), one name a section, set off by a
+// blank. So an album's checklist as collectors' sites print it, one section
+// a line (`001-006 Rusija`, `305-309 Tko Sve Nedostaje?`), is a layout whose
+// codes are the numbers. A name holds no comma, semicolon or line break,
+// before the numbers no digit; it is valid UTF-8 of at most 100 characters.
+// When codes are read, a name stands for its section: its words
+// (`Deutschland`, `Tko sve nedostaje`) and each flag in it (`🇩🇪`) read as
+// the section's label, and a name of an unlabelled section takes only its
+// own sections' numbers. `/` separates names that mean the same
+// (`Deutschland / Germany`). Names never change which pictures an album has.
+//
 // Codes are written as the layout writes them: the label as written, a
 // space between label and number only where the layout has one, and the
 // number padded with zeros to the width written in the layout (`00`,
@@ -27,6 +40,7 @@
 
 #include "core/errors.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,6 +62,7 @@ struct TLayoutSection {
     std::int32_t Last = 0;    // last number, >= First
     int Width = 0;            // digits written for a number, zeros in front; 0: as many as needed
     double Factor = 1;        // how many times as often as an ordinary picture, 0 < Factor <= 100
+    std::string Name;         // "" for none ("Deutschland 🇩🇪", "Rusija"), blanks between words single
     std::int32_t Start = 0;   // index of its first picture in the album
 
     std::int32_t Count() const { return Last - First + 1; }
@@ -58,11 +73,13 @@ public:
     // Reads a layout text; throws ELayoutError (German message naming the
     // offending part) for an empty or unreadable text, a range that runs
     // backwards, two pictures with the same code, a factor outside
-    // (0, 100], or more than MaxAlbumPictures pictures.
+    // (0, 100], a name that is not valid UTF-8, too long, stands for two
+    // labels or is another section's label, or more than MaxAlbumPictures
+    // pictures.
     static TAlbumLayout Parse(std::string_view text);
 
     // The layout as text, in the form Parse reads (", " between sections,
-    // factors other than 1 as " x0.5" with a decimal point).
+    // factors other than 1 as " x0.5" with a decimal point, a name last).
     std::string Text() const;
 
     const std::vector<TLayoutSection>& Sections() const { return Sections_; }
@@ -98,6 +115,19 @@ public:
     // Whether `word` (any case) is the label of a section.
     bool IsLabel(std::string_view word) const;
 
+    // What a section's name stands for when codes are read. Its key is the
+    // name's words and numbers, folded and joined by one blank ("tko sve
+    // nedostaje"), or a flag's two letters after '#' ("#de"); see
+    // section_names.h.
+    struct TSectionName {
+        std::string Key;
+        std::string Label;                  // folded label of its sections
+        std::vector<std::size_t> Sections;  // the sections with this name, ascending
+    };
+    const TSectionName* FindName(std::string_view key) const;
+    // Whether some name's key is `key` or goes on after it (`key` + " ...").
+    bool IsNameOrItsStart(std::string_view key) const;
+
     // A copy with the factor of section `section` replaced.
     TAlbumLayout WithFactor(std::size_t section, double factor) const;
 
@@ -116,10 +146,12 @@ private:
     };
 
     void BuildLookup();  // also refuses two pictures with one code
+    void BuildNames();   // also refuses a name of two labels, or one that is a label
     // The entry holding `number` under the folded `key`, or Lookup_.size().
     std::size_t EntryOf(std::string_view key, std::int64_t number) const;
 
     std::vector<TLayoutSection> Sections_;
     std::int32_t Count_ = 0;
     std::vector<TLookupEntry> Lookup_;
+    std::vector<TSectionName> Names_;  // sorted by key
 };

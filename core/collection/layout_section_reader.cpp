@@ -3,18 +3,26 @@
 #include "core/collection/label_letters.h"
 #include "core/text/excerpt.h"
 #include "core/text/float_chars.h"
+#include "core/text/utf8.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace {
 
 constexpr std::size_t MaxNumberDigits = 9;
+constexpr std::size_t LongestSectionName = 100;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool IsSeparator(char c) { return c == ',' || c == ';' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool AtDash(std::string_view text, std::size_t at)
+{
+    return text.substr(at, 1) == "-" || text.substr(at, 3) == "\u2013";
+}
 
 std::string Trimmed(std::string_view text)
 {
@@ -57,10 +65,14 @@ TLayoutSection TLayoutSectionReader::ReadSection()
     const std::size_t beforeBlanks = At_;
     SkipBlanks();
     section.SpaceAfterLabel = !section.Label.empty() && At_ > beforeBlanks;
+    // A name between the label and the numbers: `GER Deutschland 🇩🇪 1-20`.
+    if (section.SpaceAfterLabel && At_ < Text_.size() && !IsDigit(Text_[At_]) && !AtSeparator() &&
+        !AtDash(Text_, At_))
+        section.Name = ReadName(true);
     const std::string_view firstDigits = ReadDigits();
     std::string_view lastDigits = firstDigits;
     SkipBlanks();
-    if (Text_.substr(At_, 1) == "-" || Text_.substr(At_, 3) == "\u2013") {
+    if (AtDash(Text_, At_)) {
         At_ += Text_[At_] == '-' ? 1 : 3;
         SkipBlanks();
         const std::string_view endLabel = ReadLabel();
@@ -75,8 +87,39 @@ TLayoutSection TLayoutSectionReader::ReadSection()
     section.Width = PaddedWidth(firstDigits) != 0 ? PaddedWidth(firstDigits) : PaddedWidth(lastDigits);
     if (section.Last < section.First)
         Fail("läuft rückwärts");
-    if (At_ < Text_.size() && !AtSeparator())
+    // A factor right after the numbers (`8x0,5`), or after a blank.
+    const bool blankAfterNumbers = IsBlank(Text_[At_ - 1]);
+    bool factorRead = false;
+    if (At_ < Text_.size() && !AtSeparator() && (AtFactor() || !blankAfterNumbers)) {
         section.Factor = ReadFactor();
+        factorRead = true;
+    }
+    // A name after the numbers and the factor, set off by a blank
+    // (`001-006 Rusija`), and a factor after it (`1-5 Bonus x2`).
+    const std::size_t beforeBlanks2 = At_;
+    SkipBlanks();
+    if (At_ < Text_.size() && !AtSeparator()) {
+        if (factorRead && At_ == beforeBlanks2)
+            Fail("ist nicht lesbar");
+        if (AtFactor())
+            Fail("hat zwei Faktoren");
+        if (!section.Name.empty())
+            Fail("hat zwei Namen (vor und nach den Nummern)");
+        // A dash before the name is no part of it (`001-006 – Rusija`).
+        while (AtDash(Text_, At_)) {
+            At_ += Text_[At_] == '-' ? 1 : 3;
+            SkipBlanks();
+        }
+        if (At_ >= Text_.size() || AtSeparator() || AtFactor())
+            Fail("ist nicht lesbar");
+        section.Name = ReadName(false);
+        SkipBlanks();
+        if (At_ < Text_.size() && !AtSeparator()) {
+            if (factorRead)
+                Fail("hat zwei Faktoren");
+            section.Factor = ReadFactor();
+        }
+    }
     SkipBlanks();
     if (At_ < Text_.size() && !AtSeparator())
         Fail("ist nicht lesbar");
@@ -140,6 +183,55 @@ void TLayoutSectionReader::SkipBlanks()
 }
 
 bool TLayoutSectionReader::AtSeparator() const { return IsSeparator(Text_[At_]); }
+
+bool TLayoutSectionReader::AtFactor() const
+{
+    std::size_t at = At_;
+    if (Text_.substr(at, 1) == "x" || Text_.substr(at, 1) == "X")
+        at += 1;
+    else if (Text_.substr(at, 2) == "\u00D7")
+        at += 2;
+    else
+        return false;
+    while (at < Text_.size() && IsBlank(Text_[at]))
+        ++at;
+    return at < Text_.size() && IsDigit(Text_[at]);
+}
+
+bool TLayoutSectionReader::AtBlanksAndFactor() const
+{
+    TLayoutSectionReader ahead = *this;
+    ahead.SkipBlanks();
+    return ahead.At_ > At_ && ahead.AtFactor();
+}
+
+std::string TLayoutSectionReader::ReadName(bool beforeNumbers)
+{
+    const std::size_t start = At_;
+    while (At_ < Text_.size() && !AtSeparator() && !(beforeNumbers && IsDigit(Text_[At_])) &&
+           !(!beforeNumbers && AtBlanksAndFactor()))
+        ++At_;
+    std::string name;
+    bool blank = false;
+    for (const char c : Text_.substr(start, At_ - start)) {
+        if (IsBlank(c)) {
+            blank = true;
+            continue;
+        }
+        if (blank && !name.empty())
+            name += ' ';
+        blank = false;
+        name += c;
+    }
+    if (!IsValidUtf8(name))
+        Fail("hat einen Namen mit Zeichen, die kein UTF-8 sind");
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+        Fail("hat einen Namen mit Steuerzeichen");
+    if (std::count_if(name.begin(), name.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }) >
+        static_cast<std::ptrdiff_t>(LongestSectionName))
+        Fail("hat einen Namen mit mehr als 100 Zeichen");
+    return name;
+}
 
 void TLayoutSectionReader::Fail(const char* what) const
 {

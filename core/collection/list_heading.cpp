@@ -1,5 +1,7 @@
 #include "core/collection/list_heading.h"
 
+#include "core/collection/section_names.h"
+
 #include <algorithm>
 #include <array>
 
@@ -76,9 +78,12 @@ std::optional<TListHeading> ReadHeading(const TAlbumLayout& layout, const std::v
         if (at >= end)
             return std::nullopt;
         const TCodeToken& token = tokens[at];
-        if (token.Kind == TCodeTokenKind::Flag) {
+        // After its keyword, a section's name or flag ends a heading as a
+        // label does (`Biete 🇲🇽 2`, `Suche Deutschland 15`).
+        const bool name = kind && MatchSectionName(layout, tokens, at, tokens.size()).has_value();
+        if (token.Kind == TCodeTokenKind::Flag && !name) {
             ++at;
-        } else if (token.Kind == TCodeTokenKind::Word && !layout.IsLabel(token.Folded)) {
+        } else if (token.Kind == TCodeTokenKind::Word && !layout.IsLabel(token.Folded) && !name) {
             const std::optional<TListKind> keyword = KeywordKind(token.Folded);
             if (!keyword && !toColon && !IsFillerWord(token.Folded))
                 return std::nullopt;
@@ -99,7 +104,7 @@ std::optional<TListHeading> ReadHeading(const TAlbumLayout& layout, const std::v
             last = at;
             ++at;
             break;
-        } else if (kind && (!toColon || token.Kind == TCodeTokenKind::Word)) {
+        } else if (kind && (!toColon || token.Kind == TCodeTokenKind::Word || name)) {
             last = at;
             break;
         } else {

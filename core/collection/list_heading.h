@@ -9,7 +9,7 @@
 // only a few small words (`Ich suche`, `Meine Fehlliste`); a count in
 // parentheses (`Need (12)`) or right before the colon (`Fehlen 87:`) is the
 // list's total, not a picture. A word that is a label of the album is never
-// part of a heading. Codes may follow on the heading's line
+// part of a heading, nor a section's name or flag after the keyword. Codes may follow on the heading's line
 // (`Suche: 1, 4, 7`).
 #pragma once
 

@@ -2,6 +2,8 @@
 
 #include "core/collection/code_line_reader.h"
 #include "core/collection/label_letters.h"
+#include "core/collection/list_heading.h"
+#include "core/collection/section_names.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,9 +19,9 @@ std::string NumberText(const TLayoutSection& section, std::int32_t index)
     return digits;
 }
 
-// The pictures of one label, in album order.
+// The pictures of one label or name, in album order.
 struct TLabelLine {
-    std::string Label;  // as the first section with it writes it
+    std::string Label;  // as the first section with it writes it, or the name
     std::vector<TPictureCount> Pictures;
 };
 
@@ -39,17 +41,54 @@ std::vector<TPictureCount> Merged(std::vector<TPictureCount> pictures)
     return merged;
 }
 
+// Whether section `index`'s name can head its line: read back, it names
+// that section and nothing else (no heading word, no code in it).
+bool NameHeadsLine(const TAlbumLayout& layout, std::size_t index)
+{
+    const std::vector<TCodeToken> tokens = CodeTokens(layout.Sections()[index].Name);
+    bool named = false;
+    for (std::size_t at = 0; at < tokens.size();) {
+        const TCodeToken& token = tokens[at];
+        if (token.Kind == TCodeTokenKind::Separator) {  // `/` between names
+            ++at;
+            continue;
+        }
+        if (token.Kind == TCodeTokenKind::Word && IsHeadingWord(token.Folded))
+            return false;
+        const std::optional<TNameMatch> match = MatchSectionName(layout, tokens, at, tokens.size());
+        if (!match || !match->Name->Label.empty() ||
+            !std::binary_search(match->Name->Sections.begin(), match->Name->Sections.end(), index))
+            return false;
+        named = true;
+        at = match->End;
+    }
+    return named;
+}
+
+// One line for each label; among the unlabelled sections, one for each
+// name that heads a line (a checklist's "Rusija: 002-004"), and one for
+// the rest. Lines in the order of their first section.
 std::vector<TLabelLine> LabelLines(const TAlbumLayout& layout, const std::vector<TPictureCount>& pictures)
 {
+    const auto& sections = layout.Sections();
     std::vector<TLabelLine> lines;
     std::map<std::string, std::size_t> lineOfKey;
-    for (const TLayoutSection& section : layout.Sections()) {
-        const auto [at, added] = lineOfKey.emplace(FoldWord(section.Label), lines.size());
+    std::vector<std::size_t> lineOfSection;
+    lineOfSection.reserve(sections.size());
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const TLayoutSection& section = sections[i];
+        const bool named = section.Label.empty() && !section.Name.empty() && NameHeadsLine(layout, i);
+        // A name's key starts with a line break, which no label holds.
+        const std::string key = named ? '\n' + section.Name : FoldWord(section.Label);
+        const auto [at, added] = lineOfKey.emplace(key, lines.size());
         if (added)
-            lines.push_back({section.Label, {}});
+            lines.push_back({named ? section.Name : section.Label, {}});
+        lineOfSection.push_back(at->second);
     }
-    for (const TPictureCount& picture : pictures)
-        lines[lineOfKey.at(FoldWord(layout.SectionOf(picture.Picture).Label))].Pictures.push_back(picture);
+    for (const TPictureCount& picture : pictures) {
+        const TLayoutSection& section = layout.SectionOf(picture.Picture);
+        lines[lineOfSection[static_cast<std::size_t>(&section - sections.data())]].Pictures.push_back(picture);
+    }
     return lines;
 }
 

@@ -1,6 +1,7 @@
 // Writing lists of pictures as collectors send them: a heading with the
 // total, then the codes in album order, one line per label in a labelled
-// album, runs of three or more as ranges, counts as `(2x)`.
+// album and per name among the unlabelled sections, runs of three or more
+// as ranges, counts as `(2x)`.
 #pragma once
 
 #include "core/collection/layout.h"

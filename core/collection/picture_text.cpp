@@ -6,6 +6,7 @@
 #include "core/collection/list_heading.h"
 #include "core/collection/messenger_header.h"
 #include "core/collection/picture_list_writer.h"
+#include "core/collection/section_names.h"
 #include "core/text/excerpt.h"
 
 #include <algorithm>
@@ -44,15 +45,16 @@ std::size_t PictureCount(const TCodeItem& item)
 }
 
 // Whether a first line is a title ("Panini FIFA World Cup 2026 - List",
-// "Hallo zusammen"): it opens with a word that is no label, no count and no
-// small filler word.
+// "Hallo zusammen"): it opens with a word that is no label, no section's
+// name, no count and no small filler word.
 bool IsTitle(const TAlbumLayout& layout, const std::vector<TCodeToken>& tokens)
 {
     const auto first = std::find_if(tokens.begin(), tokens.end(), [](const TCodeToken& token) {
         return token.Kind == TCodeTokenKind::Word || token.Kind == TCodeTokenKind::Number;
     });
     return first != tokens.end() && first->Kind == TCodeTokenKind::Word && !layout.IsLabel(first->Folded) &&
-           first->Folded != "x" && !IsFillerWord(first->Folded);
+           first->Folded != "x" && !IsFillerWord(first->Folded) &&
+           !MatchSectionName(layout, tokens, static_cast<std::size_t>(first - tokens.begin()), tokens.size());
 }
 
 // The pictures of one list as a running sum over the album: each item adds

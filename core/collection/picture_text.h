@@ -7,7 +7,9 @@
 // breaks between items; ranges with `-` or `–` (`7-9`, `TUR2-5`,
 // `TUR2-TUR5`); counts `x2`, `2x`, `(2)`, `(2x)`, `×2` after a code; emoji,
 // flags and other symbols; a label on its own before numbers (`MEX: 1, 17`,
-// `mex 1`), valid up to the end of its line; headings in German, English,
+// `mex 1`), valid up to the end of its line, and so a section's name or
+// flag where the layout gives one (`Deutschland 15`, `🇩🇪 15`, `Rusija: 2`);
+// headings in German, English,
 // Spanish and Portuguese that say whether the lines below list missing
 // pictures (Fehlen, Fehlt, Suche, Brauche, Fehlliste, need, missing,
 // faltantes, necesito, ...) or doubles (Doppelte, Doppel, Biete, Tausche,
@@ -84,7 +86,8 @@ TPastedLists ReadPastedLists(const TAlbumLayout& layout, std::string_view text,
 
 // The lists as collectors send them: "Fehlen (87):" or "Doppelte (45):",
 // then the codes in album order, runs of three or more as ranges (`7-9`),
-// one line per label in a labelled album (`MEX: 1, 17-19`), the spare
+// one line per label in a labelled album (`MEX: 1, 17-19`) and per name
+// among the unlabelled sections (a checklist's `Rusija: 002-004`), the spare
 // copies of a double after it when more than one (`12 (2x)`); every line
 // ends with "\n". An empty list is the heading with "(0)" alone. The
 // doubles' total is the number of spare copies, not of pictures.

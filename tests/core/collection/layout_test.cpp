@@ -160,8 +160,23 @@ TEST(AlbumLayout, RefusesBadLayoutsNamingThePart)
         {"1-100001", "100.000"},
         {"1-60000, A 1-40001", "100.000"},
         {"1-9999999999", "„1-9999999999“"},
-        {"1-5 Bonus", "„1-5 Bonus“"},
+        {"1-5a", "„1-5a“"},
+        {"1-5 x0.5y", "„1-5 x0.5y“"},
         {"Привет 1-5", "„Привет 1-5“"},
+        // Names: one a section, one label a name, no label as a name.
+        {"GER Deutsch 1-20 Deutschland", "zwei Namen"},
+        {"1-5 x2 x3", "zwei Faktoren"},
+        {"1-5 - x2", "„1-5 - x2“ im Album-Layout ist nicht lesbar"},
+        {"1-5 x2 -", "„1-5 x2 -“ im Album-Layout ist nicht lesbar"},
+        {"1-5 x2 Bonus x3", "zwei Faktoren"},
+        {"GER 1-5 Mexiko, MEX 1-5 Mexiko", "„Mexiko“ steht im Album-Layout für Abschnitte mit verschiedenen"},
+        {"001-006 Rusija 🇷🇺, MEX 1-5 🇷🇺", "„🇷🇺“ steht"},
+        {"MEX 1-5, 6-9 Mex", "„Mex“ ist im Album-Layout auch ein Kürzel"},
+        {"1-5 Bad\x01Name", "Steuerzeichen"},
+        {"1-5 caf\xE9", "kein UTF-8"},
+        {"1-5 Abcdefghij Abcdefghij Abcdefghij Abcdefghij Abcdefghij Abcdefghij Abcdefghij Abcdefghij "
+         "Abcdefghij Abcdefghij",
+         "mehr als 100 Zeichen"},
     };
     for (const TBadLayout& bad : cases) {
         try {
@@ -173,6 +188,55 @@ TEST(AlbumLayout, RefusesBadLayoutsNamingThePart)
             EXPECT_NE(message.back(), '.') << message;
         }
     }
+}
+
+// A section's name after its numbers (an album's checklist, one section a
+// line, its numbers the codes) or between its label and its numbers.
+TEST(AlbumLayout, ReadsNamedSectionsAndChecklists)
+{
+    struct TNamedCase {
+        const char* Text;
+        std::vector<std::string> Names;
+        std::vector<std::string> Codes;  // the first and the last
+        std::vector<double> Factors;
+        const char* Written;
+    };
+    const std::vector<TNamedCase> cases = {
+        {"001-006 Rusija\n007-017 Urugvaj\r\n018-020 Bosna i Hercegovina\n305-309 Tko Sve Nedostaje?\n",
+         {"Rusija", "Urugvaj", "Bosna i Hercegovina", "Tko Sve Nedostaje?"}, {"001", "309"}, {1, 1, 1, 1},
+         "001-006 Rusija, 007-017 Urugvaj, 018-020 Bosna i Hercegovina, 305-309 Tko Sve Nedostaje?"},
+        {"00, GER Deutschland 🇩🇪 1-20; MEX 1-20 x0,5 Mexiko / México 🇲🇽",
+         {"", "Deutschland 🇩🇪", "Mexiko / México 🇲🇽"}, {"00", "MEX 20"}, {1, 1, 0.5},
+         "00, GER 1-20 Deutschland 🇩🇪, MEX 1-20 x0.5 Mexiko / México 🇲🇽"},
+        // A factor after the name; blanks in a name become one; `x` that
+        // opens no factor opens a name.
+        {"1-5 Bonus  Runde\t x2, 6 - 9   Xhosa, 10 x 3 2. Runde, 11 x, 12 x1 – -5, 13-14 - Ende-",
+         {"Bonus Runde", "Xhosa", "2. Runde", "x", "5", "Ende-"}, {"1", "14"}, {2, 1, 3, 1, 1, 1},
+         "1-5 x2 Bonus Runde, 6-9 Xhosa, 10 x3 2. Runde, 11 x, 12 5, 13-14 Ende-"},
+        // Layouts without names read as they always did.
+        {"8x0,5, GLITZER 1-50 x0.5, X 1-3 X2", {"", "", ""}, {"8", "X 3"}, {0.5, 0.5, 2},
+         "8 x0.5, GLITZER 1-50 x0.5, X 1-3 x2"},
+    };
+    for (const TNamedCase& named : cases) {
+        SCOPED_TRACE(named.Text);
+        const TAlbumLayout layout = TAlbumLayout::Parse(named.Text);
+        std::vector<std::string> names;
+        std::vector<double> factors;
+        for (const TLayoutSection& section : layout.Sections()) {
+            names.push_back(section.Name);
+            factors.push_back(section.Factor);
+        }
+        EXPECT_EQ(names, named.Names);
+        EXPECT_EQ(factors, named.Factors);
+        EXPECT_EQ(layout.Code(0), named.Codes[0]);
+        EXPECT_EQ(layout.Code(layout.PictureCount() - 1), named.Codes[1]);
+        EXPECT_EQ(layout.Text(), named.Written);
+        const TAlbumLayout again = TAlbumLayout::Parse(layout.Text());
+        EXPECT_EQ(again.Text(), named.Written);
+        EXPECT_TRUE(again.SamePictures(layout));
+    }
+    // A name never changes the pictures: renaming is no new layout.
+    EXPECT_TRUE(TAlbumLayout::Parse("001-006 Rusija, 007-017").SamePictures(TAlbumLayout::Parse("001-017")));
 }
 
 TEST(AlbumLayout, TakesAFullAlbumOfTheLargestSize)

@@ -174,6 +174,39 @@ TEST(PastedLists, ReadsWhatFriendsHaveInlineHeadingsCountsOnCodesAndChats)
     }
 }
 
+// A friend's list that names sections by their names or flags, and one of
+// an album kept as a checklist ("001-006 Rusija", its numbers the codes).
+TEST(PastedLists, ReadsSectionsByTheirNamesAndFlags)
+{
+    const char* const countries = "00, GER Deutschland 🇩🇪 1-20, MEX 1-20 Mexiko / México 🇲🇽, GUI Guinea 1-3, "
+                                  "GNB Guinea-Bissau 1-3";
+    const char* const checklist = "001-006 Rusija\n007-017 Urugvaj\n018-020 Bosna i Hercegovina\n"
+                                  "305-309 Tko Sve Nedostaje?\n";
+    const std::vector<TPastedCase> cases = {
+        {"names and flags for labels", countries,
+         "Suche: Deutschland 15, 🇩🇪 16, deutschland: 3-4\nBiete 🇲🇽 2 (2x), México 3, Guinea-Bissau 2\n",
+         {"GER 3", "GER 4", "GER 15", "GER 16"}, {"MEX 2 x2", "MEX 3", "GNB 2"}, {}},
+        {"a first line that opens with a name is no title", countries, "Deutschland 15\nGuinea 1, Guinea Bissau 3",
+         {"GER 15", "GUI 1", "GNB 3"}, {}, {}},
+        {"a name right after a heading without a colon", countries, "Suche Deutschland 1 Biete Mexiko 2",
+         {"GER 1"}, {"MEX 2"}, {}},
+        {"a flag the album does not name is decoration", countries, "Suche: 🇫🇷 GER 1", {"GER 1"}, {}, {}},
+        {"a checklist's names, each for its own numbers", checklist,
+         "Fehlen:\nRusija: 002, 3\nTko sve nedostaje 306-307\nBosna i Hercegovina 19, Urugvaj 8 18\n",
+         {"002", "003", "008", "019", "306", "307"}, {}, {"4:18"}},
+        {"a checklist's numbers without names", checklist, "Suche 1, 2, 305\nBiete 17 x2", {"001", "002", "305"},
+         {"017 x2"}, {}},
+    };
+    for (const TPastedCase& pasted : cases) {
+        SCOPED_TRACE(pasted.Name);
+        const TAlbumLayout layout = TAlbumLayout::Parse(pasted.Layout);
+        const TPastedLists lists = ReadPastedLists(layout, pasted.Text, pasted.Unheaded);
+        EXPECT_EQ(Codes(layout, lists.Missing), pasted.Missing);
+        EXPECT_EQ(Codes(layout, lists.Doubles), pasted.Doubles);
+        EXPECT_EQ(NotReadTexts(lists.NotRead), pasted.NotRead);
+    }
+}
+
 TEST(PastedLists, RefusesATextWithNothingReadable)
 {
     const TAlbumLayout layout = TAlbumLayout::Parse("1-980");
@@ -214,6 +247,26 @@ TEST(PictureListWriter, WritesListsAsCollectorsSendThem)
     EXPECT_EQ(WriteMissingList(plain, {0, 1, 3, 4, 5, 979}), "Fehlen (6):\n1, 2, 4-6, 980\n");
 }
 
+// In a checklist each named section heads its own line; sections without
+// a name, or with one that would not read back, share the line of numbers.
+TEST(PictureListWriter, HeadsAChecklistsLinesWithItsNames)
+{
+    const TAlbumLayout layout =
+        TAlbumLayout::Parse("00, 001-006 Rusija\n007-010\n011-017 Urugvaj\n305-309 2. Runde\n310-312 Rusija\n"
+                            "313-315 Tko Sve Nedostaje?\n316 Suche");
+    const auto at = [&](const char* code) { return *layout.Find(code); };
+    EXPECT_EQ(WriteMissingList(layout, {at("002"), at("003"), at("004"), at("008"), at("00"), at("306"), at("311"),
+                                        at("313"), at("316")}),
+              "Fehlen (9):\n"
+              "00, 008, 306, 316\n"
+              "Rusija: 002-004, 311\n"
+              "Tko Sve Nedostaje?: 313\n");
+    EXPECT_EQ(WriteDoublesList(layout, {{at("012"), 2}}), "Doppelte (2):\nUrugvaj: 012 (2x)\n");
+    // A labelled album keeps one line a label.
+    const TAlbumLayout countries = TAlbumLayout::Parse("GER Deutschland 1-20, 1-5 Intro");
+    EXPECT_EQ(WriteMissingList(countries, {0, 20}), "Fehlen (2):\nGER: 1\nIntro: 1\n");
+}
+
 TEST(PictureListWriter, BreaksRangesAtSectionsAndGroupsOneLabelOnOneLine)
 {
     const TAlbumLayout layout = TAlbumLayout::Parse("MEX 1-3, FWC 1-2, MEX 4-6 x0.5");
@@ -228,7 +281,10 @@ TEST(PictureListWriter, BreaksRangesAtSectionsAndGroupsOneLabelOnOneLine)
 TEST(PictureListWriter, ListsReadBackToTheSameSets)
 {
     const char* const layouts[] = {"1-980", WorldCup, "ITA01-ITA18, ESP1-18 x0.5, 00, Ä 1-9",
-                                   "MEX 1-10, FWC 1-5, MEX 11-20, X 1-4, E 1-3", "0-9, 10-30, GOLD 0007-0012"};
+                                   "MEX 1-10, FWC 1-5, MEX 11-20, X 1-4, E 1-3", "0-9, 10-30, GOLD 0007-0012",
+                                   "00, 001-006 Rusija\n007-010\n011-017 Urugvaj\n305-309 2. Runde\n"
+                                   "310-312 Rusija\n313-315 Tko Sve Nedostaje?\n316 Suche\n317-319 🇷🇺",
+                                   "00, GER Deutschland 🇩🇪 1-20, MEX 1-20 x0.5 Mexiko, 1-5 Intro, X 1-3 Xhosa"};
     std::mt19937 random(20260611);
     for (const char* text : layouts) {
         const TAlbumLayout layout = TAlbumLayout::Parse(text);

@@ -45,6 +45,13 @@ TEST(TypedPictures, ReadsCodesCountsAndRangesInTheOrderTyped)
         {"A 1-4, E 1-4, X 1-4", "A1 e 2 x3 X 4", {"A 1", "E 2", "X 3", "X 4"}, {}},
         {"Ä 1-3, ÖST 1-2", "ä1 öst 2 Öst1", {"Ä 1", "ÖST 2", "ÖST 1"}, {}},
         {"1-10", "", {}, {}},
+        // A section's name or flag stands for its label; a checklist's name
+        // takes only the numbers of its own sections.
+        {"GER Deutschland 🇩🇪 1-20, MEX 1-20 Mexiko / México", "Deutschland 15 🇩🇪 16 méxico 2, 3",
+         {"GER 15", "GER 16", "MEX 2", "MEX 3"}, {}},
+        {"001-006 Rusija, 007-017 Urugvaj, 018 Guinea, 019-020 Guinea-Bissau",
+         "Rusija 2 urugvaj 8, 3 Guinea 18 Guinea Bissau 19 Guinea-Bissau: 20 12",
+         {"002", "008", "018", "019", "020"}, {"1:3", "1:12"}},
     };
     for (const TTypedCase& typed : cases) {
         const TAlbumLayout layout = TAlbumLayout::Parse(typed.Layout);

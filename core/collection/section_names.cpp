@@ -1,0 +1,82 @@
+#include "core/collection/section_names.h"
+
+#include <algorithm>
+
+namespace {
+
+using Kind = TCodeTokenKind;
+
+// Words and numbers in a name longer than this are no key: a name has at
+// most 100 characters, so no real one comes near.
+constexpr std::size_t MaxKeyTokens = 50;
+
+bool IsKeyToken(const TCodeToken& token) { return token.Kind == Kind::Word || token.Kind == Kind::Number; }
+
+}  // namespace
+
+std::vector<std::string> SectionNameKeys(std::string_view name)
+{
+    std::vector<std::string> keys;
+    while (!name.empty()) {
+        const std::size_t slash = std::min(name.find('/'), name.size());
+        std::string key;
+        std::size_t words = 0;
+        for (const TCodeToken& token : CodeTokens(name.substr(0, slash))) {
+            if (token.Kind == Kind::Flag) {
+                keys.push_back('#' + token.Folded);
+            } else if (IsKeyToken(token) && (words > 0 || token.Kind == Kind::Word)) {
+                key += (words++ == 0 ? "" : " ") + token.Folded;
+            }
+        }
+        if (words > 0 && words <= MaxKeyTokens)
+            keys.push_back(std::move(key));
+        name.remove_prefix(std::min(slash + 1, name.size()));
+    }
+    return keys;
+}
+
+std::optional<TNameMatch> MatchSectionName(const TAlbumLayout& layout, const std::vector<TCodeToken>& tokens,
+                                           std::size_t at, std::size_t end)
+{
+    end = std::min(end, tokens.size());
+    if (at >= end)
+        return std::nullopt;
+    if (tokens[at].Kind == Kind::Flag) {
+        if (const TAlbumLayout::TSectionName* name = layout.FindName('#' + tokens[at].Folded))
+            return TNameMatch{at + 1, name};
+        return std::nullopt;
+    }
+    if (tokens[at].Kind != Kind::Word)
+        return std::nullopt;
+    std::optional<TNameMatch> longest;
+    std::string key = tokens[at].Folded;
+    std::size_t last = at;
+    for (std::size_t words = 1;; ++words) {
+        if (const TAlbumLayout::TSectionName* name = layout.FindName(key))
+            longest = TNameMatch{last + 1, name};
+        std::size_t next = last + 1;
+        if (next < end && (tokens[next].Kind == Kind::Dash || tokens[next].Kind == Kind::Separator))
+            ++next;
+        if (words >= MaxKeyTokens || next >= end || !IsKeyToken(tokens[next]))
+            break;
+        std::string longer = key + ' ' + tokens[next].Folded;
+        if (!layout.IsNameOrItsStart(longer))
+            break;
+        key = std::move(longer);
+        last = next;
+    }
+    return longest;
+}
+
+bool NameHolds(const TAlbumLayout& layout, const TAlbumLayout::TSectionName& name,
+               const std::vector<TAlbumLayout::TIndexRun>& runs)
+{
+    const auto& sections = layout.Sections();
+    for (const TAlbumLayout::TIndexRun& run : runs) {
+        auto section = static_cast<std::size_t>(&layout.SectionOf(run.First) - sections.data());
+        for (; section < sections.size() && sections[section].Start <= run.Last; ++section)
+            if (!std::binary_search(name.Sections.begin(), name.Sections.end(), section))
+                return false;
+    }
+    return true;
+}
