@@ -77,7 +77,9 @@ TAlbumCommand AddAlbumCommand(CLI::App& app, TAlbumOptions& options)
 
     CLI::App* create = AddNamed(*album, "new", "Ein neues Album", options);
     create->add_option("--layout", options.Settings.Layout,
-                       "Seine Bilder: 1-980 oder 00, FWC 1-29, MEX 1-20 (x0.5 nach einem Bereich: seltener)")
+                       "Seine Bilder: 1-980 oder 00, FWC 1-29, MEX 1-20 (x0.5 nach einem Bereich: seltener; "
+                       "ein Name danach: GER 1-20 Deutschland 🇩🇪; eine Checkliste, ein Abschnitt je Zeile: "
+                       "001-006 Rusija)")
         ->type_name("TEXT")
         ->required();
     AddSettingsOptions(*create, options.Settings);
@@ -150,7 +152,7 @@ TAlbumCommand AddAlbumCommand(CLI::App& app, TAlbumOptions& options)
         ->type_name("ALBUM")
         ->allow_extra_args(false);
     rarity->add_option("--take", options.Take,
-                       "Den geschätzten Faktor dieses Abschnitts (Kürzel oder Nummer) in die Aufteilung übernehmen")
+                       "Den geschätzten Faktor dieses Abschnitts (Kürzel, Name oder Nummer) in die Aufteilung übernehmen")
         ->type_name("SECTION");
     add(rarity, AlbumRarity);
 

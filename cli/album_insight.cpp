@@ -7,6 +7,7 @@
 #include "core/forecast/album_forecast.h"
 #include "core/store/album_state.h"
 #include "core/forecast/rarity_test.h"
+#include "core/collection/section_names.h"
 #include "presentation/decimal_text.h"
 
 #include <algorithm>
@@ -51,7 +52,8 @@ std::string Lower(std::string text)
     return text;
 }
 
-// A section named by its label (any case) or its number, 1 for the first.
+// A section named by its label (any case), its name or its number, 1 for
+// the first; the first section of a label or name.
 std::size_t SectionNamed(const TAlbumLayout& layout, const std::string& name)
 {
     const auto& sections = layout.Sections();
@@ -59,6 +61,10 @@ std::size_t SectionNamed(const TAlbumLayout& layout, const std::string& name)
         if (!sections[i].Label.empty() && Lower(sections[i].Label) == Lower(name))
             return i;
     }
+    const std::vector<TCodeToken> tokens = CodeTokens(name);
+    const std::optional<TNameMatch> named = MatchSectionName(layout, tokens, 0, tokens.size());
+    if (named && named->End == tokens.size())
+        return named->Name->Sections.front();
     const bool digits = !name.empty() && name.size() < 6
                         && std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); });
     if (digits && std::stoul(name) >= 1 && std::stoul(name) <= sections.size())

@@ -59,9 +59,13 @@ std::string ShowAlbum(const TAlbumContext& context)
             pictures.push_back({{"Code", layout.Code(i)}, {"Copies", album.Copies[static_cast<std::size_t>(i)]}});
         return JsonLine(ordered_json{{"Album", album.Name}, {"Pictures", pictures}});
     }
-    // A row of up to ten pictures, headed by its first and last code.
+    // A row of up to ten pictures, headed by its first and last code; a
+    // section's name on a line of its own above its rows.
     std::vector<std::pair<std::string, std::string>> rows;
+    std::vector<std::pair<std::size_t, std::string>> names;  // the row it stands above, the name
     for (const TLayoutSection& section : layout.Sections()) {
+        if (!section.Name.empty())
+            names.emplace_back(rows.size(), section.Name);
         for (std::int32_t k = 0; k < section.Count(); k += GridColumns) {
             const std::int32_t first = section.Start + k;
             const std::int32_t last = std::min(section.Start + section.Count(), first + GridColumns) - 1;
@@ -80,8 +84,13 @@ std::string ShowAlbum(const TAlbumContext& context)
     for (const auto& row : rows)
         width = std::max(width, Columns(row.first));
     std::string text = "Album „" + album.Name + "“ (· fehlt, sonst: so oft vorhanden)\n";
-    for (const auto& [head, counts] : rows)
+    auto name = names.begin();
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (; name != names.end() && name->first == row; ++name)
+            text += name->second + '\n';
+        const auto& [head, counts] = rows[row];
         text += head + std::string(width - Columns(head), ' ') + counts + '\n';
+    }
     return text;
 }
 

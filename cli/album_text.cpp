@@ -76,14 +76,15 @@ std::string EuroText(double euros)
 
 std::string SectionName(const TAlbumLayout& layout, const TLayoutSection& section)
 {
-    const std::string first = layout.Code(section.Start);
-    if (section.Count() == 1)
-        return first;
-    // The last number without its label: "MEX 1-20", "ITA01-18".
-    std::string last = std::to_string(section.Last);
-    if (static_cast<int>(last.size()) < section.Width)
-        last.insert(0, static_cast<std::size_t>(section.Width) - last.size(), '0');
-    return first + "-" + last;
+    std::string codes = layout.Code(section.Start);
+    if (section.Count() > 1) {
+        // The last number without its label: "MEX 1-20", "ITA01-18".
+        std::string last = std::to_string(section.Last);
+        if (static_cast<int>(last.size()) < section.Width)
+            last.insert(0, static_cast<std::size_t>(section.Width) - last.size(), '0');
+        codes += "-" + last;
+    }
+    return section.Name.empty() ? codes : section.Name + " (" + codes + ")";
 }
 
 std::vector<std::int32_t> TypedPictures(const TAlbumLayout& layout, const std::vector<std::string>& codes)

@@ -32,7 +32,8 @@ std::size_t Columns(const std::string& text);
 // "1,50 €".
 std::string EuroText(double euros);
 
-// A section as a collector names it: "MEX 1-20", "00", "ITA01-ITA18".
+// A section as a collector names it: "MEX 1-20", "00", "ITA01-18", and
+// after its name where it has one: "Rusija (001-006)".
 std::string SectionName(const TAlbumLayout& layout, const TLayoutSection& section);
 
 // The pictures typed for one step; refuses (EStoreRefused) a text with a

@@ -312,7 +312,7 @@ void TAlbumRows::ApplySettings(const TAlbumRow& album, const TSettingsState& sta
         use->Bind(1, album.Id).Bind(2, std::int64_t{changed.Pictures}).Step();
         if (use->Int(0) > 0)
             throw EStoreRefused("Das Album „" + album.Name +
-                                "“ hat schon Einträge; seine Einteilung kann sich nur noch in den Faktoren ändern");
+                                "“ hat schon Einträge; seine Einteilung kann sich nur noch in den Faktoren und Namen ändern");
     }
     TStatementUse drop(Db_.Prepare("DELETE FROM copies WHERE album_id = ? AND picture >= ?"));
     drop->Bind(1, album.Id).Bind(2, std::int64_t{changed.Pictures}).Run();

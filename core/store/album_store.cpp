@@ -168,7 +168,7 @@ void TAlbumStore::ChangeSettings(const std::string& name, const TAlbumSettings& 
             const bool samePictures = TAlbumLayout::Parse(album.LayoutText).SamePictures(*layout);
             if (!samePictures && Impl_->Rows.HasRecorded(album.Id))
                 throw EStoreRefused("Das Album „" + name +
-                                    "“ hat schon Einträge; seine Einteilung kann sich nur noch in den Faktoren ändern");
+                                    "“ hat schon Einträge; seine Einteilung kann sich nur noch in den Faktoren und Namen ändern");
             after.LayoutText = layout->Text();
             pictures = layout->PictureCount();
         }

@@ -90,6 +90,8 @@ void TAlbumDialog::Check()
                 name += QStringLiteral("–") + QString::fromStdString(Layout_->Code(section.Start + section.Count() - 1));
             if (section.Factor != 1)
                 name += QStringLiteral(" (×%1)").arg(QString::fromStdString(DecimalText(section.Factor, 2)));
+            if (!section.Name.empty())
+                name += QLatin1Char(' ') + QString::fromStdString(section.Name);
             sections << name;
         }
         const std::int32_t pictures = Layout_->PictureCount();

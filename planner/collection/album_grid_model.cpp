@@ -6,12 +6,16 @@
 
 namespace {
 
+// "MEX 1 – MEX 20", and after the section's name where it has one:
+// "Rusija (001 – 006)".
 QString SectionTitle(const TAlbumLayout& layout, const TLayoutSection& section)
 {
-    const QString first = QString::fromStdString(layout.Code(section.Start));
-    if (section.Count() == 1)
-        return first;
-    return first + QStringLiteral(" – ") + QString::fromStdString(layout.Code(section.Start + section.Count() - 1));
+    QString codes = QString::fromStdString(layout.Code(section.Start));
+    if (section.Count() > 1)
+        codes += QStringLiteral(" – ") + QString::fromStdString(layout.Code(section.Start + section.Count() - 1));
+    if (section.Name.empty())
+        return codes;
+    return QStringLiteral("%1 (%2)").arg(QString::fromStdString(section.Name), codes);
 }
 
 } // namespace

@@ -13,6 +13,11 @@ Strg+Z nimmt den letzten Schritt zurück, Strg+Y holt ihn wieder.</p>
 <h3>Das Album</h3>
 <p>Jedes Bild ist ein Kästchen: blass = fehlt, grün = eingeklebt, orange = doppelt (mit
 „+2“ für zwei übrige). Ein Klick trägt ein Bild dazu ein, Entf gibt eines weg.</p>
+<p>Die Aufteilung eines neuen Albums nennt seine Abschnitte: <code>00, FWC 1-29, MEX 1-20</code>,
+<code>x0.5</code> nach einem Bereich heißt halb so oft. Ein Abschnitt darf einen Namen tragen
+(<code>GER 1-20 Deutschland 🇩🇪</code>); dann lesen sich <code>Deutschland 15</code> und
+<code>🇩🇪 15</code> als GER 15. Die Checkliste eines Albums, ein Abschnitt je Zeile
+(<code>001-006 Rusija</code>), lässt sich so, wie sie ist, ins Feld einfügen.</p>
 <h3>Tauschen</h3>
 <p><b>Tausch mit Freund</b>: füge die Listen deines Freundes ein, und du siehst, wer wem was geben
 kann, und bekommst eine fertige Antwort zum Kopieren. <b>Tauschtreffen</b>: mehrere Sammler auf

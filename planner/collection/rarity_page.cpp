@@ -96,6 +96,8 @@ void TRarityPage::Compute()
                     std::string name = layout.Code(section.Start);
                     if (section.Count() > 1)
                         name += "–" + layout.Code(section.Start + section.Count() - 1);
+                    if (!section.Name.empty())
+                        name = section.Name + " (" + name + ")";
                     sections.push_back({name, section.Count(), 0});
                 }
                 for (const auto& packet : packets) {

@@ -353,6 +353,42 @@ TEST_F(AlbumCommandTest, AFileThatIsNotADatabaseIsLeftAlone)
     EXPECT_EQ(Contents(notes), before);
 }
 
+// An album kept as its checklist ("001-006 Rusija", one section a line):
+// the numbers are the codes, the names head `show` and the lists, stand for
+// their sections in packets, friends' lists and `rarity --take`, and may
+// change after packets are recorded.
+TEST_F(AlbumCommandTest, AChecklistLayoutNamesItsSections)
+{
+    const std::string checklist = "001-006 Rusija\n007-017 Urugvaj\n305-309 Tko Sve Nedostaje?\n";
+    EXPECT_NE(Ok({"new", "WM 2018", "--layout", checklist, "--packet", "3"}).find("22 Bilder"), std::string::npos);
+    EXPECT_EQ(Json({"packet", "WM 2018", "Rusija", "2", "Urugvaj", "7", "8"}),
+              ordered_json::parse(R"({"New":["002","007","008"],"Doubles":[]})"));
+    const std::string show = Ok({"show", "WM 2018"});
+    EXPECT_NE(show.find("\nRusija\n001 – 006  ·  1  ·  ·  ·  ·\nUrugvaj\n007 – 016 "), std::string::npos) << show;
+    EXPECT_NE(show.find("\nTko Sve Nedostaje?\n305 – 309 "), std::string::npos) << show;
+    EXPECT_EQ(Ok({"missing", "WM 2018"}),
+              "Fehlen (19):\nRusija: 001, 003-006\nUrugvaj: 009-017\nTko Sve Nedostaje?: 305-309\n");
+
+    const ordered_json swap =
+        Json({"swap", "WM 2018", "--friend", "-"}, "Biete: Rusija 1, Tko sve nedostaje 305, Urugvaj 2\n");
+    EXPECT_EQ(swap["CanGet"], ordered_json::parse(R"(["001","305"])"));
+    EXPECT_EQ(swap["NotRead"][0]["Text"], "Urugvaj 2");
+
+    const ordered_json rarity = Json({"rarity", "WM 2018"});
+    EXPECT_EQ(rarity["Sections"][2]["Name"], "Tko Sve Nedostaje? (305-309)");
+    const TOutcome take = Album({"rarity", "WM 2018", "--take", "tko sve nedostaje"});
+    EXPECT_EQ(take.Status, ExitFailure);
+    EXPECT_NE(take.Err.find("„Tko Sve Nedostaje? (305-309)“ gibt es noch zu wenige Tüten"), std::string::npos)
+        << take.Err;
+
+    // Names are no pictures: they change after packets, and undo brings the old ones back.
+    Ok({"settings", "WM 2018", "--layout", "001-006 Russland, 007-017 Uruguay, 305-309"});
+    EXPECT_EQ(Ok({"missing", "WM 2018"}), "Fehlen (19):\nRussland: 001, 003-006\nUruguay: 009-017\n305-309\n");
+    Ok({"undo", "WM 2018"});
+    EXPECT_EQ(Json({"settings", "WM 2018"})["Layout"],
+              "001-006 Rusija, 007-017 Urugvaj, 305-309 Tko Sve Nedostaje?");
+}
+
 TEST_F(AlbumCommandTest, RarityFoundInPacketsGoesIntoTheLayout)
 {
     Ok({"new", "WM", "--layout", "A 1-10, B 1-10", "--packet", "2"});

@@ -9,11 +9,14 @@
 #include "planner/collection/album_grid_model.h"
 #include "planner/collection/album_page.h"
 #include "planner/collection/collection_model.h"
+#include "planner/collection/lists_page.h"
 #include "planner/collection/packet_bar.h"
 #include "planner/planner_window.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QStatusBar>
 #include <QDialogButtonBox>
@@ -68,6 +71,42 @@ TEST_F(TCollectionWindowTest, NewAlbumDialogShowsItsPreviewAndProblemWhole)
         QApplication::processEvents();
         ExpectWhole(*dialog.LayoutProblem, dialog, narrow ? "narrow problem" : "problem");
     }
+}
+
+// An album's checklist pasted as the layout, one section a line: its
+// numbers are the codes, its names head the grid's sections with their
+// progress and the lines of the lists, and a name typed in the packet
+// line stands for its section.
+TEST_F(TCollectionWindowTest, AChecklistPastedAsTheLayoutNamesTheSections)
+{
+    const QString checklist = QStringLiteral("001-006 Rusija\n007-017 Urugvaj\n305-309 Tko Sve Nedostaje?\n");
+    {
+        TAlbumDialog dialog(Window.get());
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        dialog.LayoutField->clear();
+        QGuiApplication::clipboard()->setText(checklist);
+        dialog.LayoutField->paste();
+        EXPECT_FALSE(dialog.LayoutProblem->isVisible()) << dialog.LayoutProblem->text().toStdString();
+        EXPECT_EQ(dialog.PreviewLabel->text(),
+                  QStringLiteral("22 Bilder in 3 Abschnitten: 001–006 Rusija, 007–017 Urugvaj, "
+                                 "305–309 Tko Sve Nedostaje?"));
+    }
+    MakeAlbum(QStringLiteral("Rusija 2018"), checklist, PacketsOf(5));
+    TypePacket(QStringLiteral("Rusija 2, 3 Tko sve nedostaje 306 Urugvaj 7 7"));
+    ASSERT_EQ(Album().Packets, 1);
+
+    Window->ShowPage(TCollectorWindow::AlbumPage);
+    const TAlbumGridModel& grid = Window->Album().GridModel();
+    EXPECT_EQ(grid.index(0).data().toString(), QStringLiteral("Rusija (001 – 006)"));
+    EXPECT_EQ(grid.index(0).data(Qt::ToolTipRole).toString(), QStringLiteral("Rusija (001 – 006): 2 von 6 eingeklebt"));
+    EXPECT_EQ(grid.index(grid.RowOf(*Album().Layout.Find("305")) - 1).data().toString(),
+              QStringLiteral("Tko Sve Nedostaje? (305 – 309)"));
+
+    Window->ShowPage(TCollectorWindow::ListsPage);
+    EXPECT_EQ(Window->Lists().MissingText->toPlainText(),
+              QStringLiteral("Fehlen (18):\nRusija: 001, 004-006\nUrugvaj: 008-017\nTko Sve Nedostaje?: 305, 307-309\n"));
+    EXPECT_EQ(Window->Lists().DoublesText->toPlainText(), QStringLiteral("Doppelte (1):\nUrugvaj: 007\n"));
 }
 
 // Long codes fit their cells; Ctrl+Z takes the packet's line away and
