@@ -10,7 +10,7 @@ namespace {
 
 const std::string AlbumColumns =
     "SELECT id, uid, name, layout, pictures, packet_size, packet_price, order_price, order_fee, order_cap, budget, "
-    "packets, ordered_cost FROM albums ";
+    "packets, ordered_cost, packet_cost FROM albums ";
 const std::string StepColumns =
     "SELECT id, seq, uid, kind, time, added, removed, source, packet_delta, cost, target, note, settings_before, "
     "settings_after, origin FROM steps ";
@@ -32,6 +32,7 @@ TAlbumRow AlbumFrom(const TSqliteStatement& row)
     album.Settings.Budget = row.OptionalReal(10);
     album.Packets = row.Int(11);
     album.OrderedCost = row.Real(12);
+    album.PacketCost = row.Real(13);
     return album;
 }
 
@@ -293,9 +294,15 @@ void TAlbumRows::Append(const TAlbumRow& album, TStepRecord& step)
             RefuseOutOfOrder(album);
     }
     if (step.PacketDelta != 0 || step.Cost != 0) {
+        // A packet's cost (and its undo's) is money for packets, any other an
+        // order's. The sums are rounded far below a cent, so that giving
+        // back what was spent leaves exactly nothing, never -0,00 €.
+        const bool packet = step.PacketDelta != 0;
         TStatementUse use(Db_.Prepare(
-            "UPDATE albums SET packets = packets + ?, ordered_cost = ordered_cost + ? WHERE id = ?"));
-        use->Bind(1, std::int64_t{step.PacketDelta}).Bind(2, step.Cost).Bind(3, album.Id).Run();
+            "UPDATE albums SET packets = packets + ?, packet_cost = round(packet_cost + ?, 9), "
+            "ordered_cost = round(ordered_cost + ?, 9) WHERE id = ?"));
+        use->Bind(1, std::int64_t{step.PacketDelta}).Bind(2, packet ? step.Cost : 0.0);
+        use->Bind(3, packet ? 0.0 : step.Cost).Bind(4, album.Id).Run();
     }
 }
 

@@ -30,6 +30,7 @@ struct TAlbumRow {
     std::int32_t Pictures = 0;
     TAlbumSettings Settings;
     std::int64_t Packets = 0;
+    double PacketCost = 0;
     double OrderedCost = 0;
 };
 

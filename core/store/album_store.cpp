@@ -30,7 +30,7 @@ double OrderCost(const TAlbumSettings& settings, std::size_t count)
 
 double TAlbum::Spent() const
 {
-    return static_cast<double>(Packets) * Settings.PacketPrice.value_or(0) + OrderedCost;
+    return PacketCost + OrderedCost;
 }
 
 struct TAlbumStore::TImpl {
@@ -110,8 +110,7 @@ std::vector<TAlbumSummary> TAlbumStore::List()
             summary.Missing = album.Pictures - static_cast<std::int32_t>(use->Int(0));
             summary.Doubles = use->Int(1);
             summary.Packets = album.Packets;
-            summary.Spent = static_cast<double>(album.Packets) * album.Settings.PacketPrice.value_or(0) +
-                            album.OrderedCost;
+            summary.Spent = album.PacketCost + album.OrderedCost;
             summaries.push_back(summary);
         }
         return summaries;
@@ -191,6 +190,7 @@ TAlbum TAlbumStore::Load(const std::string& name)
         album.Settings = row.Settings;
         album.Copies = Impl_->Rows.Copies(row);
         album.Packets = row.Packets;
+        album.PacketCost = row.PacketCost;
         album.OrderedCost = row.OrderedCost;
         return album;
     });
@@ -217,6 +217,7 @@ TPacketOutcome TAlbumStore::RecordPacket(const std::string& name, const std::vec
         TStepRecord step = NewStep(TStepKind::Packet);
         step.Added = pictures;
         step.PacketDelta = 1;
+        step.Cost = album.Settings.PacketPrice.value_or(0);
         Impl_->Rows.Append(album, step);
         return outcome;
     });

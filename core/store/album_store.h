@@ -53,7 +53,7 @@ public:
     std::string Time;   // its UTC time
 };
 
-inline constexpr int StoreSchemaVersion = 3;
+inline constexpr int StoreSchemaVersion = 4;
 
 struct TAlbumSettings {
     std::int32_t PacketSize = 7;
@@ -70,7 +70,7 @@ struct TAlbumSummary {
     std::int32_t Missing = 0;
     std::int64_t Doubles = 0;  // spare copies in all
     std::int64_t Packets = 0;  // bought
-    double Spent = 0;          // euros
+    double Spent = 0;          // euros, each packet and order at its own price
 };
 
 // How pictures not from a packet came in.
@@ -85,7 +85,7 @@ struct TStep {
     std::vector<std::int32_t> Added;     // pictures gained, one entry per copy
     std::vector<std::int32_t> Removed;   // pictures given away, one entry per copy
     TSource Source = TSource::Swap;      // for Add
-    double Cost = 0;                     // euros spent by this step beyond packets (an order)
+    double Cost = 0;                     // euros spent by this step: a packet at its price, an order
     std::optional<std::int64_t> Target;  // the step that Undo reverses or Redo repeats
     std::string Note;                    // a settings change in words
 };
@@ -96,8 +96,9 @@ struct TAlbum {
     TAlbumSettings Settings;
     std::vector<std::int32_t> Copies;  // per picture
     std::int64_t Packets = 0;
+    double PacketCost = 0;             // euros spent on packets, each at the price it was bought at
     double OrderedCost = 0;            // euros spent on orders
-    double Spent() const;              // Packets * packet price + OrderedCost
+    double Spent() const;              // PacketCost + OrderedCost
 };
 
 struct TPacketOutcome {
@@ -156,7 +157,8 @@ public:
 
     TAlbum Load(const std::string& name);
 
-    // A packet opened: at most PacketSize pictures, each gains one copy.
+    // A packet opened: at most PacketSize pictures, each gains one copy;
+    // it costs the album's packet price of now, for good.
     TPacketOutcome RecordPacket(const std::string& name, const std::vector<std::int32_t>& pictures);
     // Pictures got otherwise; an order adds its cost (count * order price + fee).
     void AddPictures(const std::string& name, const std::vector<std::int32_t>& pictures, TSource source);

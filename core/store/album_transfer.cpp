@@ -222,11 +222,18 @@ TStepRecord StepFrom(const TAlbumLayout& layout, const TJson& json)
 }
 
 // The packet count's change follows from the kind and, for undo and redo,
-// from the step reversed or repeated, whose pictures must match too.
-void DeriveEffect(TAlbumRows& rows, const TAlbumRow& album, TStepRecord& step)
+// from the step reversed or repeated, whose pictures must match too; so
+// does their money, which gives back or spends again what the step did.
+void DeriveEffect(TAlbumRows& rows, const TAlbumRow& album, TStepRecord& step, const TAlbumRow& incoming,
+                  std::int64_t version)
 {
-    if (step.Kind == TStepKind::Packet)
+    if (step.Kind == TStepKind::Packet) {
         step.PacketDelta = 1;
+        // Exports of version 1 kept no price per packet: every packet was
+        // counted at the album's packet price, and keeps it.
+        if (version < 2)
+            step.Cost = incoming.Settings.PacketPrice.value_or(0);
+    }
     if (step.Kind != TStepKind::Undo && step.Kind != TStepKind::Redo)
         return;
     const auto target = step.Target ? rows.StepBySeq(album.Id, *step.Target) : std::nullopt;
@@ -234,6 +241,7 @@ void DeriveEffect(TAlbumRows& rows, const TAlbumRow& album, TStepRecord& step)
         RefuseText("ein Schritt bezieht sich auf einen unbekannten");
     const bool undo = step.Kind == TStepKind::Undo;
     step.PacketDelta = undo ? -target->PacketDelta : target->PacketDelta;
+    step.Cost = undo ? -target->Cost : target->Cost;
     auto original = target;
     if (target->Kind == TStepKind::Redo)
         original = rows.StepBySeq(album.Id, target->Target.value_or(0));
@@ -260,7 +268,8 @@ TImportOutcome ImportParsed(TAlbumRows& rows, const TJson& json)
 {
     if (!json.is_object() || json.at("format") != FormatName)
         RefuseText("der Text ist kein Album-Export von Sammelbilder");
-    if (WholeNumber<std::int64_t>(json.at("version"), "version") > AlbumExportVersion)
+    const auto version = WholeNumber<std::int64_t>(json.at("version"), "version");
+    if (version > AlbumExportVersion)
         RefuseText("er stammt von einer neueren Version von Sammelbilder");
     const TAlbumLayout layout = TAlbumLayout::Parse(Text(json.at("layout"), "layout"));
     TAlbumRow incoming;
@@ -312,7 +321,7 @@ TImportOutcome ImportParsed(TAlbumRows& rows, const TJson& json)
         TStepRecord step = StepFrom(layout, history[i]);
         if (step.Seq != static_cast<std::int64_t>(i) + 1)
             RefuseText("die Schritte sind nicht lückenlos nummeriert");
-        DeriveEffect(rows, *album, step);
+        DeriveEffect(rows, *album, step, incoming, version);
         if (rows.FirstShort(album->Id, step.Added, step.Removed))
             RefuseText("ein Schritt gibt ein Bild ab, das nicht da ist");
         rows.Append(*album, step);
@@ -374,6 +383,7 @@ std::string ExportAlbum(TAlbumRows& rows, const TAlbumRow& album)
                      {"layout", album.LayoutText},
                      {"settings", SettingsJson(album.Settings)},
                      {"packets", album.Packets},
+                     {"packetCost", album.PacketCost},
                      {"orderedCost", album.OrderedCost},
                      {"copies", copies},
                      {"history", history},

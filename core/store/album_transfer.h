@@ -25,7 +25,7 @@
 #include <optional>
 #include <string>
 
-inline constexpr int AlbumExportVersion = 1;
+inline constexpr int AlbumExportVersion = 2;
 // The longest text import reads, as for a friend's lists.
 inline constexpr std::size_t LongestAlbumExport = 16 * 1024 * 1024;
 

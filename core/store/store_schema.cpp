@@ -82,12 +82,24 @@ ALTER TABLE steps ADD COLUMN origin TEXT NOT NULL DEFAULT '';
 CREATE INDEX steps_origin ON steps (album_id, origin) WHERE origin <> '';
 )sql";
 
+// Each packet costs the price it was bought at. Packets recorded before
+// keep the album's packet price of the time of this migration, the one
+// they were counted at until then.
+const char* const SchemaVersion4 = R"sql(
+ALTER TABLE albums ADD COLUMN packet_cost REAL NOT NULL DEFAULT 0;
+UPDATE steps SET cost = cost + packet_delta *
+    (SELECT packet_price FROM albums WHERE albums.id = steps.album_id)
+    WHERE packet_delta <> 0
+    AND (SELECT packet_price FROM albums WHERE albums.id = steps.album_id) IS NOT NULL;
+UPDATE albums SET packet_cost = packets * coalesce(packet_price, 0);
+)sql";
+
 }  // namespace
 
 const std::vector<std::string>& StoreMigrations()
 {
-    static const std::vector<std::string> scripts{SchemaVersion1, SchemaVersion2, SchemaVersion3};
-    static_assert(StoreSchemaVersion == 3, "a new schema version needs its script");
+    static const std::vector<std::string> scripts{SchemaVersion1, SchemaVersion2, SchemaVersion3, SchemaVersion4};
+    static_assert(StoreSchemaVersion == 4, "a new schema version needs its script");
     return scripts;
 }
 

@@ -126,12 +126,13 @@ TEST_F(AlbumStoreTest, MoneyCountsPacketsAndOrdersApart)
     EXPECT_DOUBLE_EQ(Store.List().front().Spent, 2 * 1.5 + 2.6);
     EXPECT_DOUBLE_EQ(Store.History("WM").at(3).Cost, 2.6);
 
-    // Without prices an order costs nothing; undoing an order gives its cost back.
+    // Without prices an order costs nothing, and the packets bought keep
+    // their price; undoing an order gives its cost back.
     Store.ChangeSettings("WM", PacketsOf(5), {}, "Preise entfernt");
     Store.AddPictures("WM", {10}, TSource::Order);
     album = Store.Load("WM");
     EXPECT_DOUBLE_EQ(album.OrderedCost, 2.6);
-    EXPECT_DOUBLE_EQ(album.Spent(), 2.6);
+    EXPECT_DOUBLE_EQ(album.Spent(), 2 * 1.5 + 2.6);
     Store.Undo("WM");  // the free order
     Store.Undo("WM");  // the prices taken away
     Store.Undo("WM");  // the gift
