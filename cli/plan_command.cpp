@@ -148,11 +148,8 @@ std::string Text(const TPlanInput& input, const TPlanResult& result)
                     + " nachbestellbar), spart im Mittel " + Euros(result.CheapestSaving)
                     + " gegenüber nur Tüten\n";
         }
-        if (result.BudgetProbability) {
-            text += "Das Budget von " + Euros(*input.Budget) + " reicht mit "
-                    + ChanceText(*result.BudgetProbability)
-                    + " Wahrscheinlichkeit\n";
-        }
+        if (const std::string budget = BudgetSentence(input, result); !budget.empty())
+            text += budget + '\n';
     }
     text += "Doppelte am Ende: im Mittel " + DecimalText(result.DuplicatesMean, 2) + " Bilder\n";
     text += NextPacketSentence(input.Friends, result.NextPacketNewMean) + '\n';

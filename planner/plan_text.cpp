@@ -112,7 +112,8 @@ std::vector<std::string> ResultLines(const TPlanOutcome& outcome)
         lines.push_back(line);
     }
 
-    if (result.HasCost && (result.HasCheapestStop || (result.BudgetProbability && input.Budget))) {
+    const std::string budget = BudgetSentence(input, result);
+    if (result.HasCost && (result.HasCheapestStop || !budget.empty())) {
         lines.push_back("");
         if (result.HasCheapestStop) {
             lines.push_back("Günstigster Halt: bei " + AtMissing(result.CheapestStopAtMissing) +
@@ -121,9 +122,8 @@ std::vector<std::string> ResultLines(const TPlanOutcome& outcome)
                             " gegenüber nur Tüten kaufen, was im Mittel " +
                             MeanEuro(result.CostWithoutOrdering) + " kostet");
         }
-        if (result.BudgetProbability && input.Budget)
-            lines.push_back("Das Budget von " + Euro(*input.Budget) + " reicht mit " +
-                            ChanceText(*result.BudgetProbability) + " Wahrscheinlichkeit");
+        if (!budget.empty())
+            lines.push_back(budget);
     }
     lines.push_back("");
     lines.push_back("Doppelte am Ende: im Mittel " + DecimalText(result.DuplicatesMean, 1) +

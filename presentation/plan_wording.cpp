@@ -55,3 +55,27 @@ std::string NextPacketSentence(std::int32_t friends, double newMean)
            + " noch gebrauchte Bilder (die noch nicht alle " + std::to_string(friends)
            + " Sammler haben)";
 }
+
+std::string BudgetSentence(const TPlanInput& input, const TPlanResult& result)
+{
+    const auto euros = [](double value) { return DecimalText(value, 2) + " €"; };
+    switch (BudgetStandOf(input)) {
+    case TBudgetStand::None: break;
+    case TBudgetStand::Left:
+        if (!result.BudgetProbability)
+            break;
+        if (input.BudgetSpent == 0)
+            return "Das Budget von " + euros(*input.Budget) + " reicht mit " + ChanceText(*result.BudgetProbability)
+                   + " Wahrscheinlichkeit";
+        return "Das restliche Budget von " + euros(*input.Budget - input.BudgetSpent) + " (von "
+               + euros(*input.Budget) + ") reicht mit " + ChanceText(*result.BudgetProbability)
+               + " Wahrscheinlichkeit";
+    case TBudgetStand::UsedUp:
+        return "Budget von " + euros(*input.Budget) + " ist aufgebraucht: " + euros(input.BudgetSpent)
+               + " ausgegeben";
+    case TBudgetStand::Overrun:
+        return "Budget von " + euros(*input.Budget) + " ist überschritten: " + euros(input.BudgetSpent)
+               + " ausgegeben";
+    }
+    return "";
+}

@@ -33,3 +33,11 @@ std::string PlanSentence(const TPlanResult& result);
 // with friends "Die nächste Tüte der Gruppe bringt im Mittel 4,24 noch
 // gebrauchte Bilder (die noch nicht alle 4 Sammler haben)".
 std::string NextPacketSentence(std::int32_t friends, double newMean);
+
+// The budget's line, empty without a budget (or before its chance is
+// known): "Das Budget von 300,00 € reicht mit 80,12 % Wahrscheinlichkeit";
+// after money spent "Das restliche Budget von 50,00 € (von 150,00 €)
+// reicht mit …"; once it is used up or overrun no chance but the money:
+// "Budget von 150,00 € ist aufgebraucht: 150,00 € ausgegeben", "Budget
+// von 150,00 € ist überschritten: 12073,20 € ausgegeben".
+std::string BudgetSentence(const TPlanInput& input, const TPlanResult& result);

@@ -28,7 +28,7 @@ struct TCollectionState {
 };
 
 // The plan input for the rest of the album. `settings` gives the packet
-// size, friends, ordering, money (its Budget is what is left to spend),
+// size, friends, ordering, money (the budget and what was already spent of it),
 // runs and seed; the album size, owned pictures, rare classes and starting
 // copies come from `state`. Friends other than the collector are taken to
 // stand where the collector stands: each owns as many different pictures,

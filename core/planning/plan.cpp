@@ -14,7 +14,22 @@ bool IsMoney(const std::optional<double>& value)
     return !value || (std::isfinite(*value) && *value >= 0);
 }
 
+// Whole cents, as money is shown; in doubles, as a budget may be huge.
+double Cents(double euros)
+{
+    return std::round(euros * 100);
+}
+
 }  // namespace
+
+TBudgetStand BudgetStandOf(const TPlanInput& input)
+{
+    if (!input.Budget)
+        return TBudgetStand::None;
+    if (input.BudgetSpent == 0 || Cents(input.BudgetSpent) < Cents(*input.Budget))
+        return TBudgetStand::Left;
+    return Cents(input.BudgetSpent) == Cents(*input.Budget) ? TBudgetStand::UsedUp : TBudgetStand::Overrun;
+}
 
 std::vector<TPlanFieldError> ValidatePlanInput(const TPlanInput& input)
 {
@@ -87,6 +102,8 @@ std::vector<TPlanFieldError> ValidatePlanInput(const TPlanInput& input)
         add(TPlanField::Budget, "Das Budget muss 0 oder mehr sein");
     else if (input.Budget && !hasPrice)
         add(TPlanField::Budget, "Für das Budget fehlen die Preise");
+    else if (!IsMoney(input.BudgetSpent))
+        add(TPlanField::Budget, "Das ausgegebene Geld muss 0 oder mehr sein");
 
     if (input.Runs < 1 || input.Runs > MaxPlanRuns)
         add(TPlanField::Runs, "Durchläufe: 1 bis " + Text(MaxPlanRuns));
@@ -301,8 +318,10 @@ TPlanResult FinishPlan(const TPlanInput& input, TEngineOutput engine)
         result.CostQuantiles = costLaw.Quantiles();
         result.DoneByCost = costLaw.Chart();
         result.CostWithoutOrdering = engine.StopPoints.front().Cost;
-        if (input.Budget)
-            result.BudgetProbability = costLaw.AtMost(*input.Budget * (1 + 1e-12) + 1e-12);
+        if (BudgetStandOf(input) == TBudgetStand::Left) {
+            const double left = *input.Budget - input.BudgetSpent;
+            result.BudgetProbability = costLaw.AtMost(left * (1 + 1e-12) + 1e-12);
+        }
         result.CheapestStopAtMissing = CheapestStop(engine.StopPoints);
         result.CheapestSaving =
             result.CostWithoutOrdering.Mean

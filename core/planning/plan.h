@@ -78,6 +78,9 @@ struct TPlanInput {
     std::optional<double> OrderPrice;
     std::optional<double> OrderFee;
     std::optional<double> Budget;  // per collector; needs a price
+    // Money already spent out of Budget before the plan starts (an album's
+    // forecast); the plan's chance is that of its cost within what is left.
+    double BudgetSpent = 0;
 
     std::int64_t Runs = 100000;  // simulated runs; unused by the exact law
     std::uint64_t Seed = 0;
@@ -107,6 +110,11 @@ struct TPlanFieldError {
     std::string Message;  // German, without a final period
     int RareClassIndex = -1;  // for TPlanField::RareClasses: the class, or -1 for all
 };
+
+// Where the budget stands before the plan's money is spent: money left
+// (all of it while nothing was spent), used up to the cent, or overrun.
+enum class TBudgetStand { None, Left, UsedUp, Overrun };
+TBudgetStand BudgetStandOf(const TPlanInput& input);
 
 // Every problem of the input, in the order of the fields above; empty when
 // the input can be computed.
@@ -203,7 +211,7 @@ struct TPlanResult {
     double CostMedian = 0;
     std::vector<TPlanQuantile> CostQuantiles;  // 90, 95, 99 %
     TPlanMean CostWithoutOrdering;  // buying packets until the album is full
-    std::optional<double> BudgetProbability;  // P(cost <= budget)
+    std::optional<double> BudgetProbability;  // P(cost <= budget left); none once it is used up
 
     // The stop point with the lowest expected cost in 0 .. OrderCap (the
     // smallest on a tie within rounding), and what it saves against buying

@@ -43,8 +43,10 @@ TPlanInput AlbumPlanSettings(const TAlbum& album)
     input.OrderFee = s.OrderFee;
     input.OrderCap = s.OrderCap;
     const bool hasPrice = s.PacketPrice || s.OrderPrice || s.OrderFee;
-    if (s.Budget && hasPrice)
-        input.Budget = std::max(0.0, *s.Budget - album.Spent());
+    if (s.Budget && hasPrice) {
+        input.Budget = s.Budget;
+        input.BudgetSpent = std::max(0.0, album.Spent());
+    }
     return input;
 }
 

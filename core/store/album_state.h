@@ -23,9 +23,9 @@ std::vector<TPictureCount> DoublePictures(const TAlbum& album);
 // The album's factors and copies, in album order.
 TCollectionState CollectionStateOf(const TAlbum& album);
 
-// The plan's settings from the album's: packet size, prices, the order cap
-// and what is left of the budget (the budget less what was spent, not
-// below 0; a budget without any price says nothing and is left out).
+// The plan's settings from the album's: packet size, prices, the order cap,
+// the budget and what was spent of it, each packet and order at its own
+// price (a budget without any price says nothing and is left out).
 TPlanInput AlbumPlanSettings(const TAlbum& album);
 
 // The collector against the exact law after the packets opened (`packets`,

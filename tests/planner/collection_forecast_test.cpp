@@ -70,6 +70,31 @@ TEST_F(TCollectionWindowTest, TheForecastWithFriendsSimulatesAndCanBeCancelled)
     EXPECT_EQ(page.ResultText->toPlainText(), QStringLiteral("Abgebrochen."));
 }
 
+// Two packets at 1,20, then the price goes to 5,00 and one more is bought:
+// 7,40 € spent, over a budget of 3,00 €.
+TEST_F(TCollectionWindowTest, TheForecastCountsEachPacketAtItsPriceAndTheBudgetOverrun)
+{
+    TAlbumSettings settings = PacketsOf(5);
+    settings.PacketPrice = 1.2;
+    settings.Budget = 3;
+    MakeAlbum(QStringLiteral("WM"), QStringLiteral("1-60"), settings);
+    TypePacket(QStringLiteral("1 2 3 4 5"));
+    TypePacket(QStringLiteral("6 7 8 9 10"));
+    settings.PacketPrice = 5;
+    Window->Collection().ChangeSettings(settings, std::nullopt);
+    TypePacket(QStringLiteral("11 12 13 14 15"));
+
+    Window->ShowPage(TCollectorWindow::ForecastPage);
+    TForecastPage& page = Window->Forecast();
+    ASSERT_TRUE(WaitFor([&] { return page.Outcome() != nullptr && !page.Busy(); }));
+    const QString text = page.ResultText->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Bisher: 3 Tüten, 7,40 € ausgegeben"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Budget von 3,00 € ist überschritten: 7,40 € ausgegeben")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("reicht mit"))) << text.toStdString();
+    EXPECT_FALSE(page.Outcome()->Result.BudgetProbability.has_value());
+}
+
 TEST_F(TCollectionWindowTest, TheRarityPageEstimatesEachSection)
 {
     MakeAlbum(QStringLiteral("WM"), QStringLiteral("A 1-20, B 1-20"), PacketsOf(4));
