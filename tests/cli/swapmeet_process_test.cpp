@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -163,23 +164,37 @@ TEST(SwapMeetProcessTest, AKillDuringApplyLeavesTheMeetWholeOrNotAtAll)
     const auto run = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     ASSERT_EQ(AlbumsSwapped(whole), Albums);
 
-    // Kills spread over the whole run, its end included.
+    // Kills spread over the whole run, its end included. A loaded machine
+    // stretches the runs under the kills, so a window that saw only one
+    // outcome for ten kills in a row widens or narrows towards the other.
     std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<long long> moment(0, run.count() * 11 / 10);
+    long long upper = run.count() * 11 / 10;
     int none = 0;
     int all = 0;
-    for (int kill = 0; kill < 40; ++kill) {
+    int noneInRow = 0;
+    int allInRow = 0;
+    for (int kill = 0; kill < 40 || ((none == 0 || all == 0) && kill < 160); ++kill) {
         const std::string db = folder.File("kill" + std::to_string(kill) + ".db");
         CopyDatabase(pristine, db);
         {
             TCompanion companion(ApplyArguments(db));
-            std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(std::uniform_int_distribution<long long>(0, upper)(random)));
             companion.Kill();
             companion.Wait();
         }
         const int swapped = AlbumsSwapped(db);
         ASSERT_TRUE(swapped == 0 || swapped == Albums) << swapped << " of " << Albums << " albums recorded";
         (swapped == 0 ? none : all) += 1;
+        noneInRow = swapped == 0 ? noneInRow + 1 : 0;
+        allInRow = swapped == 0 ? 0 : allInRow + 1;
+        if (noneInRow == 10) {
+            upper *= 2;
+            noneInRow = 0;
+        } else if (allInRow == 10) {
+            upper = std::max(upper / 2, 1LL);
+            allInRow = 0;
+        }
     }
     // Both outcomes are seen, so the kills did land around the writing.
     EXPECT_GT(none, 0);
