@@ -37,6 +37,19 @@ struct TPastedCase {
     TListKind Unheaded = TListKind::Missing;
 };
 
+// Each case's text read in its layout gives its lists and its unread pieces.
+void ExpectReadAsShown(const std::vector<TPastedCase>& cases)
+{
+    for (const TPastedCase& pasted : cases) {
+        SCOPED_TRACE(pasted.Name);
+        const TAlbumLayout layout = TAlbumLayout::Parse(pasted.Layout);
+        const TPastedLists lists = ReadPastedLists(layout, pasted.Text, pasted.Unheaded);
+        EXPECT_EQ(Codes(layout, lists.Missing), pasted.Missing);
+        EXPECT_EQ(Codes(layout, lists.Doubles), pasted.Doubles);
+        EXPECT_EQ(NotReadTexts(lists.NotRead), pasted.NotRead);
+    }
+}
+
 const char* const WorldCup = "00, FWC 1-19, MEX 1-20, GER 1-20, BRA 1-20, ARG 1-20, ESP 1-20";
 
 TEST(PastedLists, ReadsTheTextsCollectorsSend)
@@ -107,14 +120,7 @@ TEST(PastedLists, ReadsTheTextsCollectorsSend)
          {},
          {"2:FWC 20"}},
     };
-    for (const TPastedCase& pasted : cases) {
-        SCOPED_TRACE(pasted.Name);
-        const TAlbumLayout layout = TAlbumLayout::Parse(pasted.Layout);
-        const TPastedLists lists = ReadPastedLists(layout, pasted.Text, pasted.Unheaded);
-        EXPECT_EQ(Codes(layout, lists.Missing), pasted.Missing);
-        EXPECT_EQ(Codes(layout, lists.Doubles), pasted.Doubles);
-        EXPECT_EQ(NotReadTexts(lists.NotRead), pasted.NotRead);
-    }
+    ExpectReadAsShown(cases);
 }
 
 // "line:words" for every note, for comparing with the start of each
@@ -197,14 +203,7 @@ TEST(PastedLists, ReadsSectionsByTheirNamesAndFlags)
         {"a checklist's numbers without names", checklist, "Suche 1, 2, 305\nBiete 17 x2", {"001", "002", "305"},
          {"017 x2"}, {}},
     };
-    for (const TPastedCase& pasted : cases) {
-        SCOPED_TRACE(pasted.Name);
-        const TAlbumLayout layout = TAlbumLayout::Parse(pasted.Layout);
-        const TPastedLists lists = ReadPastedLists(layout, pasted.Text, pasted.Unheaded);
-        EXPECT_EQ(Codes(layout, lists.Missing), pasted.Missing);
-        EXPECT_EQ(Codes(layout, lists.Doubles), pasted.Doubles);
-        EXPECT_EQ(NotReadTexts(lists.NotRead), pasted.NotRead);
-    }
+    ExpectReadAsShown(cases);
 }
 
 TEST(PastedLists, RefusesATextWithNothingReadable)
