@@ -5,7 +5,7 @@
 #include "cli/album_text.h"
 
 #include "core/forecast/album_forecast.h"
-#include "core/store/album_state.h"
+#include "core/album/album_state.h"
 #include "core/forecast/rarity_test.h"
 #include "core/collection/section_names.h"
 #include "presentation/decimal_text.h"

@@ -4,7 +4,7 @@
 #include "cli/json_line.h"
 #include "cli/album_text.h"
 
-#include "core/store/step_guards.h"
+#include "core/album/step_guards.h"
 #include "core/text/german_count.h"
 
 #include <algorithm>

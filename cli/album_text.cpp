@@ -1,5 +1,6 @@
 #include "cli/album_text.h"
 
+#include "core/album/album_errors.h"
 #include "core/text/german_count.h"
 #include "presentation/decimal_text.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/collection/layout.h"
 #include "core/collection/picture_text.h"
-#include "core/store/album_state.h"
+#include "core/album/album_state.h"
 #include "core/text/excerpt.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "cli/swapmeet_participants.h"
 
 #include "cli/command_options.h"
-#include "core/store/album_state.h"
+#include "core/album/album_state.h"
 #include "core/text/excerpt.h"
 #include "core/text/names.h"
 #include "core/text/utf8.h"

@@ -11,7 +11,8 @@
 // counts.
 #pragma once
 
-#include "core/store/album_store.h"
+#include "core/album/album.h"
+#include "core/album/album_errors.h"
 #include "core/store/sqlite_connection.h"
 #include "core/store/step_record.h"
 

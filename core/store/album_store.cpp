@@ -28,11 +28,6 @@ double OrderCost(const TAlbumSettings& settings, std::size_t count)
 
 }  // namespace
 
-double TAlbum::Spent() const
-{
-    return PacketCost + OrderedCost;
-}
-
 struct TAlbumStore::TImpl {
     TImpl(const std::string& path, const TStoreOptions& options) : Database(path, options), Rows(Database.Db()) {}
 

@@ -13,120 +13,16 @@
 // one transaction after a backup copy next to it (FILE.vN.bak).
 #pragma once
 
+#include "core/album/album.h"
+#include "core/album/album_errors.h"
 #include "core/collection/layout.h"
-#include "core/errors.h"
+#include "core/store/store_options.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
-
-// A store that cannot be used or a step that cannot be taken; the German
-// message names the file where the file is the cause.
-class EStoreError : public Exception {
-public:
-    using Exception::Exception;
-};
-// The database stayed busy (another program writing) past the wait.
-class EStoreBusy : public EStoreError {
-public:
-    using EStoreError::EStoreError;
-};
-// A refused input (an unknown album, a name taken, a picture not held, ...):
-// nothing was recorded.
-class EStoreRefused : public EStoreError {
-public:
-    using EStoreError::EStoreError;
-};
-
-// A friend's list that a swap in effect was already read from: applying
-// it again would record a swap that did not take place a second time.
-class ESwapListApplied : public EStoreRefused {
-public:
-    ESwapListApplied(const std::string& message, std::int64_t step, std::string time)
-        : EStoreRefused(message), Step(step), Time(std::move(time))
-    {
-    }
-    std::int64_t Step;  // the earlier swap
-    std::string Time;   // its UTC time
-};
-
-inline constexpr int StoreSchemaVersion = 4;
-
-struct TAlbumSettings {
-    std::int32_t PacketSize = 7;
-    std::optional<double> PacketPrice;
-    std::optional<double> OrderPrice;
-    std::optional<double> OrderFee;
-    std::optional<std::int32_t> OrderCap;
-    std::optional<double> Budget;
-};
-
-struct TAlbumSummary {
-    std::string Name;
-    std::int32_t Pictures = 0;
-    std::int32_t Missing = 0;
-    std::int64_t Doubles = 0;  // spare copies in all
-    std::int64_t Packets = 0;  // bought
-    double Spent = 0;          // euros, each packet and order at its own price
-};
-
-// How pictures not from a packet came in.
-enum class TSource { Swap, Order, Gift };
-
-enum class TStepKind { Create, Packet, Add, Give, Swap, Undo, Redo, Settings };
-
-struct TStep {
-    std::int64_t Id = 0;
-    TStepKind Kind = TStepKind::Packet;
-    std::string Time;                    // UTC, ISO 8601 ("2026-12-16T12:00:00Z")
-    std::vector<std::int32_t> Added;     // pictures gained, one entry per copy
-    std::vector<std::int32_t> Removed;   // pictures given away, one entry per copy
-    TSource Source = TSource::Swap;      // for Add
-    double Cost = 0;                     // euros spent by this step: a packet at its price, an order
-    std::optional<std::int64_t> Target;  // the step that Undo reverses or Redo repeats
-    std::string Note;                    // a settings change in words
-};
-
-struct TAlbum {
-    std::string Name;
-    TAlbumLayout Layout;
-    TAlbumSettings Settings;
-    std::vector<std::int32_t> Copies;  // per picture
-    std::int64_t Packets = 0;
-    double PacketCost = 0;             // euros spent on packets, each at the price it was bought at
-    double OrderedCost = 0;            // euros spent on orders
-    double Spent() const;              // PacketCost + OrderedCost
-};
-
-struct TPacketOutcome {
-    std::vector<std::int32_t> New;      // pictures that had no copy before, in the order typed
-    std::vector<std::int32_t> Doubles;  // pictures already held (or twice in the packet)
-};
-
-// How a store waits and what it may grow to; the defaults are for use,
-// the rest for tests.
-struct TStoreOptions {
-    int BusyWaitMilliseconds = 5000;  // then EStoreBusy
-    std::int64_t MaxPageCount = 0;    // > 0: the file may not grow past this many pages (a full disk)
-};
-
-// One album's part in a swap meet: the pictures it got and gave, and its
-// copies per picture as the meet saw them when it was arranged.
-struct TAlbumSwap {
-    std::string Album;
-    std::vector<std::int32_t> Got;
-    std::vector<std::int32_t> Gave;
-    std::vector<std::int32_t> CopiesSeen;
-};
-
-struct TImportOutcome {
-    std::string Album;
-    std::int64_t StepsAdded = 0;  // 0 when everything was there already
-    bool Created = false;
-};
 
 class TAlbumStore {
 public:

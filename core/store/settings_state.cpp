@@ -1,5 +1,7 @@
 #include "core/store/settings_state.h"
 
+#include "core/album/album_errors.h"
+
 using TJson = nlohmann::ordered_json;
 
 namespace {

@@ -6,7 +6,7 @@
 // change meaning.
 #pragma once
 
-#include "core/store/album_store.h"
+#include "core/album/album.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,5 +1,7 @@
 #include "core/store/step_record.h"
 
+#include "core/album/album_errors.h"
+
 #include <array>
 #include <charconv>
 #include <chrono>

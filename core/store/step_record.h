@@ -6,7 +6,7 @@
 // packet count is the sum over the steps.
 #pragma once
 
-#include "core/store/album_store.h"
+#include "core/album/album.h"
 
 #include <cstdint>
 #include <optional>

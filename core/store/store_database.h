@@ -12,7 +12,7 @@
 // whole when anything in it fails.
 #pragma once
 
-#include "core/store/album_store.h"
+#include "core/store/store_options.h"
 #include "core/store/sqlite_connection.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // becomes one of these exceptions, naming the file.
 #pragma once
 
-#include "core/store/album_store.h"
+#include "core/album/album_errors.h"
 
 #include <string>
 

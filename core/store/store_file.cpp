@@ -1,6 +1,6 @@
 #include "core/store/store_file.h"
 
-#include "core/store/album_store.h"
+#include "core/store/store_options.h"
 #include "core/store/store_failure.h"
 #include "core/store/store_schema.h"
 

@@ -1,6 +1,6 @@
 #include "core/store/store_schema.h"
 
-#include "core/store/album_store.h"
+#include "core/store/store_options.h"
 
 namespace {
 

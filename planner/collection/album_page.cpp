@@ -1,6 +1,6 @@
 #include "planner/collection/album_page.h"
 
-#include "core/store/step_guards.h"
+#include "core/album/step_guards.h"
 #include "planner/collection/album_grid_model.h"
 #include "planner/collection/collection_model.h"
 #include "planner/flow_layout.h"

@@ -1,6 +1,6 @@
 #include "planner/collection/forecast_page.h"
 
-#include "core/store/album_state.h"
+#include "core/album/album_state.h"
 #include "planner/collection/collection_model.h"
 #include "planner/flow_layout.h"
 #include "planner/plan_outcome.h"

@@ -1,6 +1,6 @@
 #include "planner/collection/friend_swap_page.h"
 
-#include "core/store/album_state.h"
+#include "core/album/album_state.h"
 #include "core/text/utf8.h"
 #include "planner/collection/collection_model.h"
 #include "planner/flow_layout.h"

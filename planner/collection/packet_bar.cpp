@@ -1,7 +1,7 @@
 #include "planner/collection/packet_bar.h"
 
 #include "core/collection/picture_text.h"
-#include "core/store/step_guards.h"
+#include "core/album/step_guards.h"
 #include "planner/collection/collection_model.h"
 #include "planner/collection/step_text.h"
 

@@ -3,7 +3,7 @@
 // `swapmeet --apply` leaves the meet recorded whole or not at all, and an
 // album changed by another process after the meet was arranged refuses the
 // whole meet with nothing written.
-#include "core/store/album_state.h"
+#include "core/album/album_state.h"
 #include "core/store/swap_meet_record.h"
 
 #include <gtest/gtest.h>

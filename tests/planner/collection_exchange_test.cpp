@@ -5,7 +5,7 @@
 #include "tests/planner/collection_window_fixture.h"
 #include "tests/planner/planner_test_support.h"
 
-#include "core/store/album_state.h"
+#include "core/album/album_state.h"
 #include "planner/collection/collection_model.h"
 #include "planner/collection/friend_swap_page.h"
 #include "planner/collection/lists_page.h"

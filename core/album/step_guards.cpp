@@ -1,4 +1,4 @@
-#include "core/store/step_guards.h"
+#include "core/album/step_guards.h"
 
 #include <algorithm>
 #include <map>

@@ -9,7 +9,7 @@
 // and say it with these words.
 #pragma once
 
-#include "core/store/album_store.h"
+#include "core/album/album.h"
 
 #include <cstdint>
 #include <optional>

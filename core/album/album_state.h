@@ -10,7 +10,7 @@
 
 #include "core/collection/picture_text.h"
 #include "core/forecast/album_forecast.h"
-#include "core/store/album_store.h"
+#include "core/album/album.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "core/store/album_state.h"
+#include "core/album/album_state.h"
 
 #include <algorithm>
 #include <set>

@@ -1,0 +1,6 @@
+#include "core/album/album.h"
+
+double TAlbum::Spent() const
+{
+    return PacketCost + OrderedCost;
+}
