@@ -61,7 +61,7 @@ std::size_t SectionNamed(const TAlbumLayout& layout, const std::string& name)
         if (!sections[i].Label.empty() && Lower(sections[i].Label) == Lower(name))
             return i;
     }
-    const std::vector<TCodeToken> tokens = CodeTokens(name);
+    const TCodeTokens tokens = CodeTokens(name);
     const std::optional<TNameMatch> named = MatchSectionName(layout, tokens, 0, tokens.size());
     if (named && named->End == tokens.size())
         return named->Name->Sections.front();

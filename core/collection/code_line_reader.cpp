@@ -4,6 +4,7 @@
 #include "core/collection/section_names.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,42 +15,46 @@ using Kind = TCodeTokenKind;
 
 constexpr std::size_t MaxSignificantDigits = 9;
 
-std::optional<std::int64_t> NumberValue(const std::string& digits)
+std::optional<std::int64_t> NumberValue(std::string_view digits)
 {
     const std::size_t significant = digits.find_first_not_of('0');
-    if (significant == std::string::npos)
+    if (significant == std::string_view::npos)
         return 0;
     if (digits.size() - significant > MaxSignificantDigits)
         return std::nullopt;
-    return std::stoll(digits.substr(significant));
+    std::int64_t value = 0;
+    std::from_chars(digits.data() + significant, digits.data() + digits.size(), value);
+    return value;
 }
 
 class TLineReader {
 public:
     TLineReader(const TAlbumLayout& layout, std::string_view line, int lineNumber,
-                const std::vector<TCodeToken>& tokens, std::size_t to, bool labelsNeedNumbers)
+                const TCodeTokens& tokens, std::size_t to, bool labelsNeedNumbers,
+                const std::function<void(const TCodeItem&)>& onItem)
         : Layout_(layout), Line_(line), LineNumber_(lineNumber), Tokens_(tokens), End_(std::min(to, tokens.size())),
-          LabelsNeedNumbers_(labelsNeedNumbers)
+          LabelsNeedNumbers_(labelsNeedNumbers), OnItem_(onItem)
     {
     }
 
-    TCodeLine Read(std::size_t from)
+    std::vector<TNotRead> Read(std::size_t from)
     {
         At_ = from;
         while (At_ < End_)
             ReadNext();
         DropPendingCount();
         DropBareLabel();
-        for (std::size_t i = 0; i < Result_.NotRead.size(); ++i)
-            Result_.NotRead[i].Text = std::string(Line_.substr(NotReadSpans_[i].first, NotReadSpans_[i].second));
-        return std::move(Result_);
+        HandOver();
+        for (std::size_t i = 0; i < NotRead_.size(); ++i)
+            NotRead_[i].Text = std::string(Line_.substr(NotReadSpans_[i].first, NotReadSpans_[i].second));
+        return std::move(NotRead_);
     }
 
 private:
     bool Is(std::size_t at, Kind kind) const { return at < End_ && Tokens_[at].Kind == kind; }
     bool IsWord(std::size_t at, std::string_view folded) const
     {
-        return Is(at, Kind::Word) && Tokens_[at].Folded == folded;
+        return Is(at, Kind::Word) && Tokens_.Folded(at) == folded;
     }
     // `x` is a count marker unless the album has a label `x`.
     bool IsCountMarker(std::size_t at) const { return IsWord(at, "x") && !Layout_.IsLabel("x"); }
@@ -59,7 +64,7 @@ private:
         const TCodeToken& token = Tokens_[At_];
         switch (token.Kind) {
         case Kind::Separator:
-            CountTarget_.reset();
+            CountTarget_ = false;
             LastWasNotRead_ = false;
             ++At_;
             return;
@@ -93,17 +98,17 @@ private:
 
     void ReadWord()
     {
-        const TCodeToken& word = Tokens_[At_];
+        const std::string_view word = Tokens_.Folded(At_);
         if (IsCountMarker(At_) && Is(At_ + 1, Kind::Number)) {
             ReadCountAfter(At_, At_ + 1, At_ + 2);
         } else if (ReadName()) {
             // A section's name, the longest that fits (`Guinea-Bissau`).
-        } else if (Layout_.IsLabel(word.Folded)) {
-            SetLabel(word.Folded, At_, At_);
+        } else if (Layout_.IsLabel(word)) {
+            SetLabel(word, At_, At_);
             ++At_;
             if (Is(At_, Kind::Dash) && Is(At_ + 1, Kind::Number))
                 ++At_;  // MEX-1
-        } else if (IsFillerWord(word.Folded)) {
+        } else if (IsFillerWord(word)) {
             ++At_;
         } else {
             // A word with the number right after it is one unread code (`ABC12`).
@@ -130,7 +135,7 @@ private:
         return true;
     }
 
-    void SetLabel(const std::string& label, std::size_t first, std::size_t last)
+    void SetLabel(std::string_view label, std::size_t first, std::size_t last)
     {
         DropBareLabel();
         LabelNumbered_ = false;
@@ -151,8 +156,8 @@ private:
         }
         // `2xMEX4`: the count, then the code, the `x` glued to the label.
         if (Is(At_ + 1, Kind::Word) && Tokens_[At_ + 1].Attached && Is(At_ + 2, Kind::Number)) {
-            const std::string& word = Tokens_[At_ + 1].Folded;
-            if (word.size() > 1 && word[0] == 'x' && Layout_.IsLabel(std::string_view(word).substr(1)) &&
+            const std::string_view word = Tokens_.Folded(At_ + 1);
+            if (word.size() > 1 && word[0] == 'x' && Layout_.IsLabel(word.substr(1)) &&
                 !Layout_.IsLabel(word)) {
                 ReadCountBefore(At_, At_ + 1);
                 SetLabel(word.substr(1), At_ + 1, At_ + 1);
@@ -163,19 +168,19 @@ private:
         const std::size_t numberAt = At_;
         const std::size_t begin = CodeBegin(At_);
         LabelNumbered_ = true;
-        const std::optional<std::int64_t> first = NumberValue(Tokens_[At_].Folded);
+        const std::optional<std::int64_t> first = NumberValue(Tokens_.Folded(At_));
         std::optional<std::int64_t> last = first;
         std::size_t end = At_ + 1;
         bool endLabelDiffers = false;
         // A range: `7-9`, `TUR2-5`, `TUR2-TUR5`.
         if (Is(end, Kind::Dash)) {
             std::size_t next = end + 1;
-            if (Is(next, Kind::Word) && Is(next + 1, Kind::Number) && Layout_.IsLabel(Tokens_[next].Folded)) {
-                endLabelDiffers = Tokens_[next].Folded != Label_;
+            if (Is(next, Kind::Word) && Is(next + 1, Kind::Number) && Layout_.IsLabel(Tokens_.Folded(next))) {
+                endLabelDiffers = Tokens_.Folded(next) != Label_;
                 ++next;
             }
             if (Is(next, Kind::Number)) {
-                last = NumberValue(Tokens_[next].Folded);
+                last = NumberValue(Tokens_.Folded(next));
                 end = next + 1;
             }
         }
@@ -206,9 +211,20 @@ private:
             item.Count = *PendingCount_;
             PendingCount_.reset();
         }
-        Result_.Items.push_back(std::move(item));
-        CountTarget_ = Result_.Items.size() - 1;
+        HandOver();
+        Held_ = std::move(item);
+        Holding_ = true;
+        CountTarget_ = true;
         LastWasNotRead_ = false;
+    }
+
+    // The item read last goes to the caller: no count can reach it now.
+    void HandOver()
+    {
+        if (!Holding_)
+            return;
+        OnItem_(Held_);
+        Holding_ = false;
     }
 
     // Where the code whose number is at `number` starts: at its label when
@@ -241,14 +257,14 @@ private:
     void ReadCountAfter(std::size_t begin, std::size_t number, std::size_t end)
     {
         At_ = end;
-        const std::optional<std::int64_t> count = NumberValue(Tokens_[number].Folded);
+        const std::optional<std::int64_t> count = NumberValue(Tokens_.Folded(number));
         if (!count || *count < 1 || *count > MaxPictureCount) {
             NotRead(begin, end);
             return;
         }
         if (CountTarget_) {
-            Result_.Items[*CountTarget_].Count = static_cast<std::int32_t>(*count);
-            CountTarget_.reset();
+            Held_.Count = static_cast<std::int32_t>(*count);
+            CountTarget_ = false;
         } else {
             SetPendingCount(static_cast<std::int32_t>(*count), begin, end);
         }
@@ -257,8 +273,8 @@ private:
     // The count at `number` for the code that follows (`2xMEX4`).
     void ReadCountBefore(std::size_t number, std::size_t end)
     {
-        CountTarget_.reset();
-        const std::optional<std::int64_t> count = NumberValue(Tokens_[number].Folded);
+        CountTarget_ = false;
+        const std::optional<std::int64_t> count = NumberValue(Tokens_.Folded(number));
         if (!count || *count < 1 || *count > MaxPictureCount)
             NotRead(number, end + 1);
         else
@@ -305,13 +321,13 @@ private:
     // that a line of a million unread words stays linear.
     void NotRead(std::size_t begin, std::size_t end)
     {
-        CountTarget_.reset();
+        CountTarget_ = false;
         if (LastWasNotRead_) {
             auto& [first, length] = NotReadSpans_.back();
             length = Tokens_[end - 1].End - first;
             return;
         }
-        Result_.NotRead.push_back({LineNumber_, {}});
+        NotRead_.push_back({LineNumber_, {}});
         NotReadSpans_.emplace_back(Tokens_[begin].Begin, Tokens_[end - 1].End - Tokens_[begin].Begin);
         LastWasNotRead_ = true;
     }
@@ -319,28 +335,31 @@ private:
     const TAlbumLayout& Layout_;
     std::string_view Line_;
     int LineNumber_;
-    const std::vector<TCodeToken>& Tokens_;
+    const TCodeTokens& Tokens_;
     std::size_t End_;
     std::size_t At_ = 0;
     std::string Label_;
     std::optional<std::size_t> LabelToken_;  // the label's (or name's) last token
     std::size_t LabelFirst_ = 0;             // and its first
     const TAlbumLayout::TSectionName* Within_ = nullptr;  // a name that limits the numbers to its sections
-    std::optional<std::size_t> CountTarget_;  // the item a count after it belongs to
+    TCodeItem Held_;  // the item read last, while Holding_: not yet handed over
+    bool Holding_ = false;
+    bool CountTarget_ = false;       // a count after it belongs to the held item
     std::optional<std::int32_t> PendingCount_;
     std::pair<std::size_t, std::size_t> PendingCountTokens_;
     bool LastWasNotRead_ = false;
     bool LabelsNeedNumbers_;
     bool LabelNumbered_ = true;  // the label (if any) had a number after it
+    const std::function<void(const TCodeItem&)>& OnItem_;
     std::vector<std::pair<std::size_t, std::size_t>> NotReadSpans_;  // offset and length of each unread piece
-    TCodeLine Result_;
+    std::vector<TNotRead> NotRead_;
 };
 
 }  // namespace
 
-TCodeLine ReadCodeLine(const TAlbumLayout& layout, std::string_view line, int lineNumber,
-                       const std::vector<TCodeToken>& tokens, std::size_t from, std::size_t to,
-                       bool labelsNeedNumbers)
+std::vector<TNotRead> ReadCodeLine(const TAlbumLayout& layout, std::string_view line, int lineNumber,
+                                   const TCodeTokens& tokens, std::size_t from, std::size_t to,
+                                   bool labelsNeedNumbers, const std::function<void(const TCodeItem&)>& onItem)
 {
-    return TLineReader(layout, line, lineNumber, tokens, to, labelsNeedNumbers).Read(from);
+    return TLineReader(layout, line, lineNumber, tokens, to, labelsNeedNumbers, onItem).Read(from);
 }

@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -32,15 +33,13 @@ struct TCodeItem {
     std::string_view Text;  // as it stands in the line, count left out
 };
 
-struct TCodeLine {
-    std::vector<TCodeItem> Items;
-    std::vector<TNotRead> NotRead;
-};
-
-// Reads `tokens[from..to)` of `line` (line number `lineNumber`). With
-// `labelsNeedNumbers` (codes typed for a step), a label that no number
-// follows before the next label or the line's end (`KOR` in `MEX 6 KOR`)
-// is not read either: it is a code cut short, not a heading.
-TCodeLine ReadCodeLine(const TAlbumLayout& layout, std::string_view line, int lineNumber,
-                       const std::vector<TCodeToken>& tokens, std::size_t from = 0,
-                       std::size_t to = static_cast<std::size_t>(-1), bool labelsNeedNumbers = false);
+// Reads `tokens[from..to)` of `line` (line number `lineNumber`) and hands
+// each item to `onItem` in the order written, once no count after it can
+// change it: a line of a million codes never holds them all at once.
+// Returns the pieces not read. With `labelsNeedNumbers` (codes typed for a
+// step), a label that no number follows before the next label or the line's
+// end (`KOR` in `MEX 6 KOR`) is not read either: it is a code cut short,
+// not a heading.
+std::vector<TNotRead> ReadCodeLine(const TAlbumLayout& layout, std::string_view line, int lineNumber,
+                                   const TCodeTokens& tokens, std::size_t from, std::size_t to,
+                                   bool labelsNeedNumbers, const std::function<void(const TCodeItem&)>& onItem);

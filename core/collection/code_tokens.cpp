@@ -1,6 +1,10 @@
 #include "core/collection/code_tokens.h"
 
 #include "core/collection/label_letters.h"
+#include "core/text/utf8.h"
+
+#include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -43,45 +47,93 @@ bool PunctuationKind(char32_t c, TCodeTokenKind& kind)
     }
 }
 
-}  // namespace
-
-std::vector<TCodeToken> CodeTokens(std::string_view line)
+// Calls `onToken(kind, begin, end)` for every token of `line`, in order.
+template <typename OnToken>
+void ScanTokens(std::string_view line, OnToken&& onToken)
 {
-    std::vector<TCodeToken> tokens;
-    // Room for a token every four bytes ("12, "): a long line grows the
-    // vector rarely, each growth moving every token again.
-    tokens.reserve(line.size() / 4 + 1);
-    std::size_t lastEnd = std::string_view::npos;
     for (std::size_t at = 0; at < line.size();) {
-        TCodeToken token;
-        token.Begin = at;
+        const std::size_t begin = at;
         const TCodePoint point = DecodeCodePoint(line, at);
+        TCodeTokenKind kind = TCodeTokenKind::Separator;
         if (IsDigit(line[at])) {
-            token.Kind = TCodeTokenKind::Number;
+            kind = TCodeTokenKind::Number;
             while (at < line.size() && IsDigit(line[at]))
                 ++at;
-            token.Folded = std::string(line.substr(token.Begin, at - token.Begin));
         } else if (IsLabelLetter(point.Value)) {
-            token.Kind = TCodeTokenKind::Word;
+            kind = TCodeTokenKind::Word;
             at += LetterRunLength(line.substr(at));
-            token.Folded = FoldWord(line.substr(token.Begin, at - token.Begin));
         } else if (IsRegionalIndicator(point.Value) && at + point.Length < line.size() &&
                    IsRegionalIndicator(DecodeCodePoint(line, at + point.Length).Value)) {
-            const TCodePoint second = DecodeCodePoint(line, at + point.Length);
-            token.Kind = TCodeTokenKind::Flag;
-            token.Folded = {static_cast<char>('a' + (point.Value - 0x1F1E6)),
-                            static_cast<char>('a' + (second.Value - 0x1F1E6))};
-            at += point.Length + second.Length;
-        } else if (PunctuationKind(point.Value, token.Kind)) {
+            kind = TCodeTokenKind::Flag;
+            at += point.Length + DecodeCodePoint(line, at + point.Length).Length;
+        } else if (PunctuationKind(point.Value, kind)) {
             at += point.Length;
         } else {
             at += point.Length;
             continue;
         }
-        token.End = at;
-        token.Attached = token.Begin == lastEnd;
-        lastEnd = at;
-        tokens.push_back(std::move(token));
+        onToken(kind, begin, at);
     }
-    return tokens;
+}
+
+// Whether folding leaves `word` as it is: no upper-case ASCII letter and
+// nothing beyond ASCII.
+bool IsFoldedAscii(std::string_view word)
+{
+    for (const char c : word)
+        if ((c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TCodeTokens::TCodeTokens(std::string_view line) : Line_(line)
+{
+    if (line.size() >= std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("A line of 4 GiB or more cannot be cut into code tokens");
+    // Counted first, so that the tokens take exactly their room: a long
+    // line grown step by step would hold its tokens twice while moving.
+    std::size_t count = 0;
+    ScanTokens(line, [&count](TCodeTokenKind, std::size_t, std::size_t) { ++count; });
+    Tokens_.reserve(count);
+    std::size_t lastEnd = std::string_view::npos;
+    ScanTokens(line, [&](TCodeTokenKind kind, std::size_t begin, std::size_t end) {
+        TCodeToken token;
+        token.Kind = kind;
+        token.Begin = static_cast<std::uint32_t>(begin);
+        token.End = static_cast<std::uint32_t>(end);
+        token.Attached = begin == lastEnd;
+        lastEnd = end;
+        const std::string_view text = line.substr(begin, end - begin);
+        if (kind == TCodeTokenKind::Flag) {
+            const TCodePoint first = DecodeCodePoint(text, 0);
+            const TCodePoint second = DecodeCodePoint(text, first.Length);
+            token.FoldedAt = static_cast<std::uint32_t>(Folded_.size());
+            Folded_ += static_cast<char>('a' + (first.Value - 0x1F1E6));
+            Folded_ += static_cast<char>('a' + (second.Value - 0x1F1E6));
+            Folded_ += '\0';
+        } else if (kind == TCodeTokenKind::Word && !IsFoldedAscii(text)) {
+            const std::size_t at = Folded_.size();
+            for (std::size_t i = 0; i < text.size();) {
+                const TCodePoint point = DecodeCodePoint(text, i);
+                AppendUtf8(Folded_, FoldLetter(point.Value));
+                i += point.Length;
+            }
+            if (std::string_view(Folded_).substr(at) == text) {
+                Folded_.resize(at);  // already in lower case (`öst`)
+            } else {
+                token.FoldedAt = static_cast<std::uint32_t>(at);
+                Folded_ += '\0';
+            }
+        }
+        Tokens_.push_back(token);
+    });
+}
+
+std::string_view TCodeTokens::Folded(const TCodeToken& token) const
+{
+    if (token.FoldedAt == TCodeToken::NotFolded)
+        return Line_.substr(token.Begin, token.End - token.Begin);
+    return std::string_view(Folded_.data() + token.FoldedAt);
 }

@@ -49,14 +49,14 @@ std::optional<TListKind> KeywordKind(std::string_view word)
 
 constexpr std::size_t MaxHeadingTokens = 16;
 
-bool Is(const std::vector<TCodeToken>& tokens, std::size_t at, TCodeTokenKind kind)
+bool Is(const TCodeTokens& tokens, std::size_t at, TCodeTokenKind kind)
 {
     return at < tokens.size() && tokens[at].Kind == kind;
 }
 
 // Past a group in parentheses of numbers and words (`(87)`, `(87 Stück)`)
 // starting at `at`, or `at` itself when there is none.
-std::size_t PastCountGroup(const std::vector<TCodeToken>& tokens, std::size_t at)
+std::size_t PastCountGroup(const TCodeTokens& tokens, std::size_t at)
 {
     if (!Is(tokens, at, TCodeTokenKind::Open))
         return at;
@@ -68,7 +68,7 @@ std::size_t PastCountGroup(const std::vector<TCodeToken>& tokens, std::size_t at
 
 // The heading in tokens[at..end) ending at its colon (`toColon`: further
 // words allowed before it) or at the first token that is no heading word.
-std::optional<TListHeading> ReadHeading(const TAlbumLayout& layout, const std::vector<TCodeToken>& tokens,
+std::optional<TListHeading> ReadHeading(const TAlbumLayout& layout, const TCodeTokens& tokens,
                                         std::size_t at, std::size_t end, bool toColon)
 {
     std::optional<TListKind> kind;
@@ -83,9 +83,9 @@ std::optional<TListHeading> ReadHeading(const TAlbumLayout& layout, const std::v
         const bool name = kind && MatchSectionName(layout, tokens, at, tokens.size()).has_value();
         if (token.Kind == TCodeTokenKind::Flag && !name) {
             ++at;
-        } else if (token.Kind == TCodeTokenKind::Word && !layout.IsLabel(token.Folded) && !name) {
-            const std::optional<TListKind> keyword = KeywordKind(token.Folded);
-            if (!keyword && !toColon && !IsFillerWord(token.Folded))
+        } else if (token.Kind == TCodeTokenKind::Word && !layout.IsLabel(tokens.Folded(token)) && !name) {
+            const std::optional<TListKind> keyword = KeywordKind(tokens.Folded(token));
+            if (!keyword && !toColon && !IsFillerWord(tokens.Folded(token)))
                 return std::nullopt;
             // "Tengo repetidas": what is spare or wanted outweighs "have".
             if (!kind || (*kind == TListKind::Owned && keyword))
@@ -121,12 +121,12 @@ std::optional<TListHeading> ReadHeading(const TAlbumLayout& layout, const std::v
 
 bool IsFillerWord(std::string_view word) { return Contains(SmallWords, word); }
 
-std::optional<TListHeading> FindListHeading(const TAlbumLayout& layout, const std::vector<TCodeToken>& tokens)
+std::optional<TListHeading> FindListHeading(const TAlbumLayout& layout, const TCodeTokens& tokens)
 {
     return FindListHeading(layout, tokens, 0);
 }
 
-std::optional<TListHeading> FindListHeading(const TAlbumLayout& layout, const std::vector<TCodeToken>& tokens,
+std::optional<TListHeading> FindListHeading(const TAlbumLayout& layout, const TCodeTokens& tokens,
                                             std::size_t at)
 {
     while (Is(tokens, at, TCodeTokenKind::Dash) || Is(tokens, at, TCodeTokenKind::Flag))

@@ -29,10 +29,10 @@ struct TListHeading {
     std::size_t End = 0;
 };
 
-std::optional<TListHeading> FindListHeading(const TAlbumLayout& layout, const std::vector<TCodeToken>& tokens);
+std::optional<TListHeading> FindListHeading(const TAlbumLayout& layout, const TCodeTokens& tokens);
 // A heading that starts at `tokens[at]`, further on in a line
 // ("Suche 1 5 7; Biete 2, 3").
-std::optional<TListHeading> FindListHeading(const TAlbumLayout& layout, const std::vector<TCodeToken>& tokens,
+std::optional<TListHeading> FindListHeading(const TAlbumLayout& layout, const TCodeTokens& tokens,
                                             std::size_t at);
 // Whether `word` (folded) is a word that makes a heading.
 bool IsHeadingWord(std::string_view word);

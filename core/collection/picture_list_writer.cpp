@@ -45,7 +45,7 @@ std::vector<TPictureCount> Merged(std::vector<TPictureCount> pictures)
 // that section and nothing else (no heading word, no code in it).
 bool NameHeadsLine(const TAlbumLayout& layout, std::size_t index)
 {
-    const std::vector<TCodeToken> tokens = CodeTokens(layout.Sections()[index].Name);
+    const TCodeTokens tokens = CodeTokens(layout.Sections()[index].Name);
     bool named = false;
     for (std::size_t at = 0; at < tokens.size();) {
         const TCodeToken& token = tokens[at];
@@ -53,7 +53,7 @@ bool NameHeadsLine(const TAlbumLayout& layout, std::size_t index)
             ++at;
             continue;
         }
-        if (token.Kind == TCodeTokenKind::Word && IsHeadingWord(token.Folded))
+        if (token.Kind == TCodeTokenKind::Word && IsHeadingWord(tokens.Folded(token)))
             return false;
         const std::optional<TNameMatch> match = MatchSectionName(layout, tokens, at, tokens.size());
         if (!match || !match->Name->Label.empty() ||

@@ -47,13 +47,13 @@ std::size_t PictureCount(const TCodeItem& item)
 // Whether a first line is a title ("Panini FIFA World Cup 2026 - List",
 // "Hallo zusammen"): it opens with a word that is no label, no section's
 // name, no count and no small filler word.
-bool IsTitle(const TAlbumLayout& layout, const std::vector<TCodeToken>& tokens)
+bool IsTitle(const TAlbumLayout& layout, const TCodeTokens& tokens)
 {
     const auto first = std::find_if(tokens.begin(), tokens.end(), [](const TCodeToken& token) {
         return token.Kind == TCodeTokenKind::Word || token.Kind == TCodeTokenKind::Number;
     });
-    return first != tokens.end() && first->Kind == TCodeTokenKind::Word && !layout.IsLabel(first->Folded) &&
-           first->Folded != "x" && !IsFillerWord(first->Folded) &&
+    return first != tokens.end() && first->Kind == TCodeTokenKind::Word && !layout.IsLabel(tokens.Folded(*first)) &&
+           tokens.Folded(*first) != "x" && !IsFillerWord(tokens.Folded(*first)) &&
            !MatchSectionName(layout, tokens, static_cast<std::size_t>(first - tokens.begin()), tokens.size());
 }
 
@@ -169,19 +169,19 @@ TTypedPictures ReadTypedPictures(const TAlbumLayout& layout, std::string_view te
 {
     TTypedPictures typed;
     ForEachLine(text, [&](std::string_view line, int lineNumber) {
-        TCodeLine read = ReadCodeLine(layout, line, lineNumber, CodeTokens(line), 0, static_cast<std::size_t>(-1),
-                                      true);
-        for (const TCodeItem& item : read.Items) {
+        const TCodeTokens tokens = CodeTokens(line);
+        std::vector<TNotRead> unread = ReadCodeLine(layout, line, lineNumber, tokens, 0, tokens.size(), true,
+                                                     [&](const TCodeItem& item) {
             if (typed.Pictures.size() + PictureCount(item) > MaxTypedPictures) {
                 typed.NotRead.push_back({lineNumber, std::string(item.Text)});
-                continue;
+                return;
             }
             for (std::int32_t copy = 0; copy < item.Count; ++copy)
                 for (const TAlbumLayout::TIndexRun& run : item.Runs)
                     for (std::int32_t picture = run.First; picture <= run.Last; ++picture)
                         typed.Pictures.push_back(picture);
-        }
-        for (TNotRead& notRead : read.NotRead)
+        });
+        for (TNotRead& notRead : unread)
             typed.NotRead.push_back(std::move(notRead));
     });
     return typed;
@@ -206,7 +206,7 @@ TPastedLists ReadPastedLists(const TAlbumLayout& layout, std::string_view text, 
             messenger.Add(lineNumber, line.substr(0, header));
             line.remove_prefix(header);
         }
-        const std::vector<TCodeToken> tokens = CodeTokens(line);
+        const TCodeTokens tokens = CodeTokens(line);
         if (tokens.empty())
             return;
         std::size_t codesFrom = 0;
@@ -231,14 +231,14 @@ TPastedLists ReadPastedLists(const TAlbumLayout& layout, std::string_view text, 
             std::size_t codesTo = codesFrom;
             while (codesTo < tokens.size() && !heading) {
                 const TCodeToken& token = tokens[codesTo];
-                if (token.Kind == TCodeTokenKind::Word && IsHeadingWord(token.Folded) && !layout.IsLabel(token.Folded))
+                if (token.Kind == TCodeTokenKind::Word && IsHeadingWord(tokens.Folded(token)) && !layout.IsLabel(tokens.Folded(token)))
                     heading = FindListHeading(layout, tokens, codesTo);
                 if (!heading)
                     ++codesTo;
             }
-            TCodeLine read = ReadCodeLine(layout, line, lineNumber, tokens, codesFrom, codesTo);
             const TListKind listKind = kind.value_or(unheaded);
-            for (const TCodeItem& item : read.Items) {
+            std::vector<TNotRead> unread = ReadCodeLine(layout, line, lineNumber, tokens, codesFrom, codesTo, false,
+                                                         [&](const TCodeItem& item) {
                 if (!kind && unheadedLine == 0)
                     unheadedLine = lineNumber;
                 if (listKind == TListKind::Owned)
@@ -246,8 +246,8 @@ TPastedLists ReadPastedLists(const TAlbumLayout& layout, std::string_view text, 
                 else
                     (listKind == TListKind::Missing ? missing : doubles).Add(layout, item);
                 anyPicture = true;
-            }
-            for (TNotRead& notRead : read.NotRead)
+            });
+            for (TNotRead& notRead : unread)
                 lists.NotRead.push_back(std::move(notRead));
             if (!heading)
                 break;

@@ -21,11 +21,13 @@ std::vector<std::string> SectionNameKeys(std::string_view name)
         const std::size_t slash = std::min(name.find('/'), name.size());
         std::string key;
         std::size_t words = 0;
-        for (const TCodeToken& token : CodeTokens(name.substr(0, slash))) {
+        const TCodeTokens tokens = CodeTokens(name.substr(0, slash));
+        for (const TCodeToken& token : tokens) {
             if (token.Kind == Kind::Flag) {
-                keys.push_back('#' + token.Folded);
+                keys.push_back('#' + std::string(tokens.Folded(token)));
             } else if (IsKeyToken(token) && (words > 0 || token.Kind == Kind::Word)) {
-                key += (words++ == 0 ? "" : " ") + token.Folded;
+                key += words++ == 0 ? "" : " ";
+                key += tokens.Folded(token);
             }
         }
         if (words > 0 && words <= MaxKeyTokens)
@@ -35,21 +37,21 @@ std::vector<std::string> SectionNameKeys(std::string_view name)
     return keys;
 }
 
-std::optional<TNameMatch> MatchSectionName(const TAlbumLayout& layout, const std::vector<TCodeToken>& tokens,
+std::optional<TNameMatch> MatchSectionName(const TAlbumLayout& layout, const TCodeTokens& tokens,
                                            std::size_t at, std::size_t end)
 {
     end = std::min(end, tokens.size());
     if (at >= end)
         return std::nullopt;
     if (tokens[at].Kind == Kind::Flag) {
-        if (const TAlbumLayout::TSectionName* name = layout.FindName('#' + tokens[at].Folded))
+        if (const TAlbumLayout::TSectionName* name = layout.FindName('#' + std::string(tokens.Folded(at))))
             return TNameMatch{at + 1, name};
         return std::nullopt;
     }
     if (tokens[at].Kind != Kind::Word)
         return std::nullopt;
     std::optional<TNameMatch> longest;
-    std::string key = tokens[at].Folded;
+    std::string key(tokens.Folded(at));
     std::size_t last = at;
     for (std::size_t words = 1;; ++words) {
         if (const TAlbumLayout::TSectionName* name = layout.FindName(key))
@@ -59,7 +61,8 @@ std::optional<TNameMatch> MatchSectionName(const TAlbumLayout& layout, const std
             ++next;
         if (words >= MaxKeyTokens || next >= end || !IsKeyToken(tokens[next]))
             break;
-        std::string longer = key + ' ' + tokens[next].Folded;
+        std::string longer = key + ' ';
+        longer += tokens.Folded(next);
         if (!layout.IsNameOrItsStart(longer))
             break;
         key = std::move(longer);

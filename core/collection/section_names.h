@@ -29,7 +29,7 @@ struct TNameMatch {
 };
 // The longest name that starts at `tokens[at]` (a word or a flag) and ends
 // before `tokens[end]`.
-std::optional<TNameMatch> MatchSectionName(const TAlbumLayout& layout, const std::vector<TCodeToken>& tokens,
+std::optional<TNameMatch> MatchSectionName(const TAlbumLayout& layout, const TCodeTokens& tokens,
                                            std::size_t at, std::size_t end);
 
 // Whether every picture of `runs` lies in a section of `name`.

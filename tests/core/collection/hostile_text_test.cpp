@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,58 @@ TEST(HostileText, PiecesApartStayApart)
     EXPECT_EQ(typed.Pictures, (std::vector<std::int32_t>{6}));
     EXPECT_EQ(NotReadTexts(typed.NotRead),
               (std::vector<std::string>{"1:abq acq", "1:adq", "1:aeq 99 afq", "2:agq"}));
+}
+
+TEST(HostileText, ALongLineOfCodesInEveryFormIsReadExactly)
+{
+    // 120,000 codes on one line (about 1 MB): labels in any case, counts
+    // before and after their codes, ranges; the doubles add up, each to at
+    // most 999.
+    const TAlbumLayout layout = TAlbumLayout::Parse("MEX 1-20, ÖST 1-20, TUR 1-900");
+    std::vector<std::int32_t> spares(940, 0);
+    std::string line = "Doppelte:";
+    for (int i = 0; i < 120000; ++i) {
+        const int n = i % 20 + 1;
+        switch (i % 6) {
+        case 0:
+            line += " MEX " + std::to_string(n) + " x2,";
+            spares[static_cast<std::size_t>(n - 1)] += 2;
+            break;
+        case 1:
+            line += " öst-" + std::to_string(n) + " (3x),";
+            spares[static_cast<std::size_t>(19 + n)] += 3;
+            break;
+        case 2:
+            line += " 2x ÖST" + std::to_string(n) + ",";
+            spares[static_cast<std::size_t>(19 + n)] += 2;
+            break;
+        case 3:
+            line += " TUR " + std::to_string(i % 899 + 1) + "-" + std::to_string(i % 899 + 2) + ";";
+            spares[static_cast<std::size_t>(40 + i % 899)] += 1;
+            spares[static_cast<std::size_t>(41 + i % 899)] += 1;
+            break;
+        case 4:
+            line += " Mex" + std::to_string(n) + "×2";
+            spares[static_cast<std::size_t>(n - 1)] += 2;
+            break;
+        default:
+            line += " tur " + std::to_string(i % 900 + 1);
+            spares[static_cast<std::size_t>(40 + i % 900)] += 1;
+            break;
+        }
+    }
+    const TPastedLists lists = ReadPastedLists(layout, "Fehlen: MEX 20, 🇩🇪\n" + line + " MEX 1 x\n");
+    EXPECT_EQ(lists.Missing, (std::vector<std::int32_t>{19}));
+    std::vector<TPictureCount> expected;
+    for (std::size_t i = 0; i < spares.size(); ++i)
+        if (spares[i] > 0)
+            expected.push_back({static_cast<std::int32_t>(i), std::min(spares[i], 999)});
+    ASSERT_EQ(lists.Doubles.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(lists.Doubles[i].Picture, expected[i].Picture);
+        EXPECT_EQ(lists.Doubles[i].Count, expected[i].Count) << "picture " << expected[i].Picture;
+    }
+    EXPECT_EQ(NotReadTexts(lists.NotRead), (std::vector<std::string>{"2:x"}));
 }
 
 }  // namespace
