@@ -5,12 +5,12 @@
 // whole meet with nothing written.
 #include "core/album/album_state.h"
 #include "core/store/swap_meet_record.h"
+#include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -18,9 +18,6 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -93,46 +90,12 @@ private:
 };
 
 // The companion as a child process, its output thrown away.
-class TCompanion {
+class TCompanion : public TChildProcess {
 public:
     explicit TCompanion(std::vector<std::string> arguments)
+        : TChildProcess(SAMMELBILDER_CLI_PATH, std::move(arguments), TChildOutput::Discarded)
     {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        arguments.insert(arguments.begin(), SAMMELBILDER_CLI_PATH);
-        std::vector<char*> argv;
-        for (auto& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        const int rc = ::posix_spawn(&Pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0)
-            throw std::runtime_error("posix_spawn");
     }
-    ~TCompanion()
-    {
-        if (Pid_ > 0) {
-            Kill();
-            Wait();
-        }
-    }
-    TCompanion(const TCompanion&) = delete;
-    TCompanion& operator=(const TCompanion&) = delete;
-
-    void Kill() { ::kill(Pid_, SIGKILL); }
-    // The exit status, or -1 after a signal.
-    int Wait()
-    {
-        int status = 0;
-        ::waitpid(Pid_, &status, 0);
-        Pid_ = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t Pid_ = 0;
 };
 
 std::vector<std::string> ApplyArguments(const std::string& db)

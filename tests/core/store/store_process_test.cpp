@@ -3,81 +3,37 @@
 // at random moments while it records, started again after every kill.
 #include "core/store/album_store.h"
 #include "tests/core/store/store_test_support.h"
+#include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <random>
+#include <string>
 #include <thread>
-
-#include <csignal>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
 // A running child program whose standard output is read line by line.
-class TChild {
+class TChild : public TChildProcess {
 public:
     explicit TChild(std::vector<std::string> arguments)
+        : TChildProcess(SAMMELBILDER_STORE_CHILD, std::move(arguments), TChildOutput::Piped)
     {
-        int pipeEnds[2];
-        if (::pipe(pipeEnds) != 0)
-            throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        arguments.insert(arguments.begin(), SAMMELBILDER_STORE_CHILD);
-        std::vector<char*> argv;
-        for (auto& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        const int rc = ::posix_spawn(&Pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pipeEnds[1]);
-        if (rc != 0)
-            throw std::runtime_error("posix_spawn");
-        Output_ = ::fdopen(pipeEnds[0], "r");
     }
-    ~TChild()
-    {
-        if (Pid_ > 0) {
-            ::kill(Pid_, SIGKILL);
-            Wait();
-        }
-        if (Output_)
-            std::fclose(Output_);
-    }
-    TChild(const TChild&) = delete;
-    TChild& operator=(const TChild&) = delete;
 
     // The next confirmed packet's index; nothing once the child ended.
     std::optional<long long> NextConfirmed()
     {
         long long index = 0;
-        if (std::fscanf(Output_, "%lld", &index) == 1)
+        if (std::fscanf(Output(), "%lld", &index) == 1)
             return index;
         return std::nullopt;
     }
-
-    void Kill() { ::kill(Pid_, SIGKILL); }
-
-    // The exit status, or -1 after a signal.
-    int Wait()
-    {
-        int status = 0;
-        ::waitpid(Pid_, &status, 0);
-        Pid_ = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t Pid_ = 0;
-    std::FILE* Output_ = nullptr;
 };
 
 TEST(StoreProcessTest, TwoProcessesWritingAtOnceLoseNothing)
