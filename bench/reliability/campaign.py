@@ -1097,7 +1097,10 @@ def part_hostile():
     hostile("layout 1-2000000000", new("R1", "1-2000000000"), "refuse", limit=1)
     hostile("layout 1-99999999999999999999", new("R2", "1-99999999999999999999"), "refuse", limit=1)
     # One argument holds at most 128 KiB.
-    hostile("layout of 7,000 sections of 100,000", new("R3", ", ".join(f"S{i} 1-100000" for i in range(7000))),
+    # Labels are letters only: "S0 1-100000" would read as the single
+    # picture S0 named "1-100000".
+    letters = lambda i: "".join(chr(ord("A") + (i // 26 ** k) % 26) for k in range(3))
+    hostile("layout of 7,000 sections of 100,000", new("R3", ", ".join(f"{letters(i)} 1-100000" for i in range(7000))),
             "refuse", limit=2)
     hostile("layout 120 kB list", new("R4", ", ".join(str(i) for i in range(1, 18000))[:120000].rsplit(",", 1)[0]),
             "any", limit=2)
