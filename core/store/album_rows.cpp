@@ -1,6 +1,6 @@
 #include "core/store/album_rows.h"
 
-#include "core/store/settings_state.h"
+#include "core/album/settings_state.h"
 #include "core/text/closest_name.h"
 #include "core/text/excerpt.h"
 

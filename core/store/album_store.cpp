@@ -1,9 +1,10 @@
 #include "core/store/album_store.h"
 
+#include "core/album/album_history.h"
 #include "core/store/album_checks.h"
 #include "core/store/album_rows.h"
 #include "core/store/album_transfer.h"
-#include "core/store/settings_state.h"
+#include "core/album/settings_state.h"
 #include "core/store/step_record.h"
 #include "core/store/store_database.h"
 #include "core/store/store_file.h"
@@ -18,6 +19,14 @@ TStepRecord NewStep(TStepKind kind)
     step.Uid = NewUid();
     step.Kind = kind;
     step.Time = UtcNow();
+    return step;
+}
+
+// `step` with the id and time of `stamped`.
+THistoryStep WithIdAndTime(THistoryStep step, const THistoryStep& stamped)
+{
+    step.Uid = stamped.Uid;
+    step.Time = stamped.Time;
     return step;
 }
 
@@ -295,13 +304,7 @@ TStep TAlbumStore::Undo(const std::string& name)
             throw EStoreRefused("Im Album „" + name + "“ gibt es nichts rückgängig zu machen");
         const TStepRecord original = Impl_->Original(album, *done);
         TStepRecord step = NewStep(TStepKind::Undo);
-        step.SettingsBefore = original.SettingsAfter;
-        step.SettingsAfter = original.SettingsBefore;
-        step.Added = done->Removed;
-        step.Removed = done->Added;
-        step.PacketDelta = -done->PacketDelta;
-        step.Cost = -done->Cost;
-        step.Target = done->Seq;
+        static_cast<THistoryStep&>(step) = WithIdAndTime(ReversalOf(TStepKind::Undo, *done, original), step);
         CheckCopiesSuffice(Impl_->Rows, album, step.Added, step.Removed);
         Impl_->Rows.Append(album, step);
         return step.ToStep();
@@ -316,14 +319,7 @@ TStep TAlbumStore::Redo(const std::string& name)
         if (!undone)
             throw EStoreRefused("Im Album „" + name + "“ gibt es nichts zu wiederholen");
         TStepRecord step = NewStep(TStepKind::Redo);
-        step.Added = undone->Added;
-        step.Removed = undone->Removed;
-        step.Source = undone->Source;
-        step.PacketDelta = undone->PacketDelta;
-        step.Cost = undone->Cost;
-        step.SettingsBefore = undone->SettingsBefore;
-        step.SettingsAfter = undone->SettingsAfter;
-        step.Target = undone->Seq;
+        static_cast<THistoryStep&>(step) = WithIdAndTime(ReversalOf(TStepKind::Redo, *undone, *undone), step);
         CheckCopiesSuffice(Impl_->Rows, album, step.Added, step.Removed);
         Impl_->Rows.Append(album, step);
         return step.ToStep();
@@ -358,6 +354,16 @@ std::vector<TStep> TAlbumStore::History(const std::string& name)
         for (const auto& record : Impl_->Rows.Steps(Impl_->Rows.Get(name).Id))
             history.push_back(record.ToStep());
         return history;
+    });
+}
+
+std::vector<THistoryStep> TAlbumStore::Steps(const std::string& name)
+{
+    return Impl_->Database.Read([&] {
+        std::vector<THistoryStep> steps;
+        for (const auto& record : Impl_->Rows.Steps(Impl_->Rows.Get(name).Id))
+            steps.push_back(record);
+        return steps;
     });
 }
 

@@ -15,6 +15,7 @@
 
 #include "core/album/album.h"
 #include "core/album/album_errors.h"
+#include "core/album/history_step.h"
 #include "core/collection/layout.h"
 #include "core/store/store_options.h"
 
@@ -87,6 +88,9 @@ public:
     std::optional<TStep> NextRedo(const std::string& name);
 
     std::vector<TStep> History(const std::string& name);
+    // The history with all each step carries (ids, settings states, the
+    // list a swap was read from), as the replay and the merge take it.
+    std::vector<THistoryStep> Steps(const std::string& name);
     // The packets opened and not undone, oldest first.
     std::vector<std::vector<std::int32_t>> PacketLog(const std::string& name);
 

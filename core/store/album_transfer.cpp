@@ -1,8 +1,9 @@
 #include "core/store/album_transfer.h"
 
+#include "core/album/album_history.h"
 #include "core/collection/layout.h"
 #include "core/store/album_checks.h"
-#include "core/store/settings_state.h"
+#include "core/album/settings_state.h"
 #include "core/text/excerpt.h"
 #include "core/text/names.h"
 
@@ -239,18 +240,17 @@ void DeriveEffect(TAlbumRows& rows, const TAlbumRow& album, TStepRecord& step, c
     const auto target = step.Target ? rows.StepBySeq(album.Id, *step.Target) : std::nullopt;
     if (!target)
         RefuseText("ein Schritt bezieht sich auf einen unbekannten");
-    const bool undo = step.Kind == TStepKind::Undo;
-    step.PacketDelta = undo ? -target->PacketDelta : target->PacketDelta;
-    step.Cost = undo ? -target->Cost : target->Cost;
     auto original = target;
     if (target->Kind == TStepKind::Redo)
         original = rows.StepBySeq(album.Id, target->Target.value_or(0));
     if (!original)
         RefuseText("ein Schritt bezieht sich auf einen unbekannten");
-    step.SettingsBefore = undo ? original->SettingsAfter : original->SettingsBefore;
-    step.SettingsAfter = undo ? original->SettingsBefore : original->SettingsAfter;
-    if (step.Added != (undo ? target->Removed : target->Added) ||
-        step.Removed != (undo ? target->Added : target->Removed))
+    const THistoryStep effect = ReversalOf(step.Kind, *target, *original);
+    step.PacketDelta = effect.PacketDelta;
+    step.Cost = effect.Cost;
+    step.SettingsBefore = effect.SettingsBefore;
+    step.SettingsAfter = effect.SettingsAfter;
+    if (step.Added != effect.Added || step.Removed != effect.Removed)
         RefuseText("ein Schritt passt nicht zu dem, den er zurücknimmt oder wiederholt");
 }
 

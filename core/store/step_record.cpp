@@ -27,28 +27,6 @@ constexpr std::array<TKindName, 8> KindNames{{
 
 }  // namespace
 
-TStep TStepRecord::ToStep() const
-{
-    TStep step;
-    step.Id = Seq;
-    step.Kind = Kind;
-    step.Time = Time;
-    step.Added = Added;
-    step.Removed = Removed;
-    step.Source = Source.value_or(TSource::Swap);
-    step.Cost = Cost;
-    step.Target = Target;
-    step.Note = Note;
-    return step;
-}
-
-bool TStepRecord::Undoable() const
-{
-    if (Kind == TStepKind::Settings)
-        return !SettingsBefore.empty();
-    return Kind != TStepKind::Create && Kind != TStepKind::Undo;
-}
-
 std::string KindName(TStepKind kind)
 {
     for (const auto& entry : KindNames)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/album/album.h"
+#include "core/album/history_step.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,33 +15,10 @@
 #include <string_view>
 #include <vector>
 
-struct TStepRecord {
-    std::int64_t RowId = 0;  // the steps table's id, across albums
-    std::int64_t Seq = 0;    // the step's number within its album, from 1
-    std::string Uid;
-    TStepKind Kind = TStepKind::Packet;
-    std::string Time;
-    std::vector<std::int32_t> Added;
-    std::vector<std::int32_t> Removed;
-    std::optional<TSource> Source;
-    std::int32_t PacketDelta = 0;
-    double Cost = 0;
-    std::optional<std::int64_t> Target;  // Seq of the step undone or redone
-    std::string Note;
-    // A change of settings: the settings and layout before and after it
-    // (SettingsStateText). An undo or redo of one carries the state it
-    // leaves as After. Empty for every other step, and for changes written
-    // before they were kept, which therefore cannot be undone.
-    std::string SettingsBefore;
-    std::string SettingsAfter;
-    // For a swap: a fingerprint of the friend's list it was read from.
-    std::string Origin;
-
-    TStep ToStep() const;
-    // Whether the step takes part in undo and redo: every step but the
-    // album's creation, the undos themselves and changes of settings that
-    // were written without their earlier state.
-    bool Undoable() const;
+// The step with the steps table's id (across albums), which orders the
+// stacks of undo and redo.
+struct TStepRecord : THistoryStep {
+    std::int64_t RowId = 0;
 };
 
 std::string KindName(TStepKind kind);

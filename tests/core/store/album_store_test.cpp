@@ -1,6 +1,7 @@
 // The store's steps on a real file: albums, packets, pictures got and
 // given, money, undo and redo (also across a reopen), the packet log and
 // the refusals that must leave everything as it was.
+#include "core/album/album_history.h"
 #include "core/store/album_store.h"
 #include "tests/core/store/store_test_support.h"
 
@@ -61,7 +62,7 @@ TEST_F(AlbumStoreTest, PacketTellsNewFromDoublesAndCounts)
     EXPECT_EQ(album.Copies[3], 2);
     EXPECT_EQ(album.Copies[7], 2);
     EXPECT_EQ(album.Packets, 1);
-    EXPECT_EQ(album.Copies, ReplayCounts(Store.History("WM"), 20));
+    EXPECT_EQ(album.Copies, ReplayCounts(Store.Steps("WM"), 20));
 
     const auto summary = Store.List().front();
     EXPECT_EQ(summary.Missing, 16);
@@ -185,7 +186,7 @@ TEST_F(AlbumStoreTest, UndoReversesAndRedoRepeatsInOrder)
                                                 TStepKind::Undo, TStepKind::Redo, TStepKind::Redo,
                                                 TStepKind::Packet}));
     const auto album = Store.Load("WM");
-    EXPECT_EQ(album.Copies, ReplayCounts(Store.History("WM"), 20));
+    EXPECT_EQ(album.Copies, ReplayCounts(Store.Steps("WM"), 20));
     EXPECT_EQ(album.Packets, 2);
     EXPECT_EQ(Store.PacketLog("WM"), (std::vector<TPictures>{{1, 2}, {9}}));
 
@@ -201,6 +202,50 @@ TEST_F(AlbumStoreTest, UndoReversesAndRedoRepeatsInOrder)
     EXPECT_EQ(Store.Load("WM").Settings.PacketSize, 5);
     EXPECT_TRUE(Store.PacketLog("WM").empty());
     EXPECT_FALSE(Store.NextUndo("WM"));
+}
+
+// The store keeps its counts, money and stacks in rows, step by step; the
+// replay of its steps alone must arrive at the same album.
+TEST_F(AlbumStoreTest, TheStoreAgreesWithTheReplayOfItsSteps)
+{
+    Store.RecordPacket("WM", {1, 2, 2});
+    TAlbumSettings dearer = SmallSettings();
+    dearer.PacketPrice = 1.9;
+    Store.ChangeSettings("WM", dearer, TAlbumLayout::Parse("1-20"), "teurer");
+    Store.RecordPacket("WM", {3, 4});
+    Store.AddPictures("WM", {7, 8}, TSource::Order);
+    Store.ApplySwap("WM", {9}, {2}, "liste");
+    Store.Undo("WM");
+    Store.Undo("WM");
+    Store.Redo("WM");
+    Store.Undo("WM");
+    Store.Undo("WM");
+    Store.Undo("WM");  // the change of settings
+    Store.Redo("WM");
+    Store.GivePictures("WM", {1});
+    Store.RecordPacket("WM", {5});
+    Store.Undo("WM");
+
+    TAlbumHistory replay("WM", 20);
+    for (const THistoryStep& step : Store.Steps("WM"))
+        replay.Apply(step);
+    const TAlbum album = Store.Load("WM");
+    EXPECT_EQ(replay.Copies(), album.Copies);
+    EXPECT_EQ(replay.Packets(), album.Packets);
+    EXPECT_DOUBLE_EQ(replay.PacketCost(), album.PacketCost);
+    EXPECT_DOUBLE_EQ(replay.OrderedCost(), album.OrderedCost);
+    EXPECT_EQ(replay.Settings()->Settings.PacketPrice, album.Settings.PacketPrice);
+    EXPECT_EQ(replay.PacketLog(), Store.PacketLog("WM"));
+    EXPECT_EQ(replay.NextUndo()->Seq, Store.NextUndo("WM")->Id);
+    EXPECT_EQ(replay.NextRedo()->Seq, Store.NextRedo("WM")->Id);
+    EXPECT_EQ(replay.SwapInEffectFrom("liste").has_value(), Store.SwapFromList("WM", "liste").has_value());
+    // And the undo it would take next is the one the store takes.
+    const THistoryStep expected = *replay.UndoStep();
+    const TStep undo = Store.Undo("WM");
+    EXPECT_EQ(undo.Target, expected.Target);
+    EXPECT_EQ(undo.Added, expected.Added);
+    EXPECT_EQ(undo.Removed, expected.Removed);
+    EXPECT_DOUBLE_EQ(undo.Cost, expected.Cost);
 }
 
 // The collector's case: a settings change, an undo, a new packet. The undo

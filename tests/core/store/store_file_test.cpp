@@ -271,7 +271,7 @@ TEST(StoreFileTest, FullDiskKeepsEveryConfirmedStepAndNoHalfOne)
     }
     TAlbumStore store(path);
     EXPECT_EQ(store.PacketLog("WM"), confirmed);
-    EXPECT_EQ(store.Load("WM").Copies, ReplayCounts(store.History("WM"), 20));
+    EXPECT_EQ(store.Load("WM").Copies, ReplayCounts(store.Steps("WM"), 20));
     store.RecordPacket("WM", {1});
     EXPECT_EQ(IntegrityCheck(path), "ok");
 }

@@ -68,7 +68,7 @@ TEST(StoreProcessTest, TwoProcessesWritingAtOnceLoseNothing)
     EXPECT_EQ(nextSecond, Packets);
     const auto album = store.Load("WM");
     EXPECT_EQ(album.Packets, 2 * Packets);
-    EXPECT_EQ(album.Copies, ReplayCounts(store.History("WM"), 200));
+    EXPECT_EQ(album.Copies, ReplayCounts(store.Steps("WM"), 200));
     EXPECT_EQ(IntegrityCheck(path), "ok");
 }
 
@@ -126,7 +126,7 @@ TEST(StoreProcessTest, KilledWhileRecordingKeepsEveryConfirmedPacket)
     }
     const auto album = store.Load("WM");
     EXPECT_EQ(album.Packets, Total);
-    EXPECT_EQ(album.Copies, ReplayCounts(history, 200));
+    EXPECT_EQ(album.Copies, ReplayCounts(store.Steps("WM"), 200));
     EXPECT_EQ(IntegrityCheck(path), "ok");
 }
 

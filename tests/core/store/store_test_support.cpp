@@ -1,5 +1,7 @@
 #include "tests/core/store/store_test_support.h"
 
+#include "core/album/album_history.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -72,16 +74,12 @@ TAlbumSettings PacketsOf(std::int32_t size)
     return settings;
 }
 
-std::vector<std::int32_t> ReplayCounts(const std::vector<TStep>& history, std::int32_t pictures)
+std::vector<std::int32_t> ReplayCounts(const std::vector<THistoryStep>& history, std::int32_t pictures)
 {
-    std::vector<std::int32_t> counts(static_cast<std::size_t>(pictures), 0);
-    for (const auto& step : history) {
-        for (const auto picture : step.Added)
-            ++counts.at(static_cast<std::size_t>(picture));
-        for (const auto picture : step.Removed)
-            --counts.at(static_cast<std::size_t>(picture));
-    }
-    return counts;
+    TAlbumHistory replay("", pictures);
+    for (const THistoryStep& step : history)
+        replay.Apply(step);
+    return replay.Copies();
 }
 
 std::vector<std::int32_t> ChildPacket(std::uint32_t seed, std::int64_t index, std::int32_t pictures, std::int32_t size)

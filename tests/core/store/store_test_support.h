@@ -35,8 +35,9 @@ TAlbumSettings SmallSettings();
 // Packets of `size` pictures, no prices.
 TAlbumSettings PacketsOf(std::int32_t size);
 
-// The copies per picture that the steps of `history` add up to.
-std::vector<std::int32_t> ReplayCounts(const std::vector<TStep>& history, std::int32_t pictures);
+// The copies per picture that the steps of `history` add up to, replayed
+// without the store.
+std::vector<std::int32_t> ReplayCounts(const std::vector<THistoryStep>& history, std::int32_t pictures);
 
 // The packet the child program records as its `index`-th: `size` pictures
 // of an album of `pictures`, the same on every run.

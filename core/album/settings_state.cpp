@@ -1,4 +1,4 @@
-#include "core/store/settings_state.h"
+#include "core/album/settings_state.h"
 
 #include "core/album/album_errors.h"
 
