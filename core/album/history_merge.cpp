@@ -14,12 +14,13 @@ struct TSourced {
 
 // The union of both lists in the order of time, each list's own order
 // kept: a merge of two sorted runs, taking a step seen before only once.
+// The creation both begin with comes first, whatever a clock said.
 std::vector<TSourced> UnionInTimeOrder(const std::vector<THistoryStep>& ours, const std::vector<THistoryStep>& theirs)
 {
-    std::vector<TSourced> merged;
-    std::set<std::string> taken;
-    std::size_t i = 0;
-    std::size_t j = 0;
+    std::vector<TSourced> merged{{&ours.front(), false}};
+    std::set<std::string> taken{ours.front().Uid};
+    std::size_t i = 1;
+    std::size_t j = 1;
     while (i < ours.size() || j < theirs.size()) {
         const bool takeOurs = j == theirs.size() || (i < ours.size() && ours[i].Time <= theirs[j].Time);
         const THistoryStep& step = takeOurs ? ours[i++] : theirs[j++];

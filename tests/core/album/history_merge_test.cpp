@@ -104,6 +104,15 @@ TEST(HistoryMergeTest, AnUndoThatNoLongerFitsIsLeftOutWithTheStepsThatDependOnIt
     EXPECT_EQ(Uids(merge.Steps), (std::vector<std::string>{"album", "shared", "t1", "o1", "t4"}));
 }
 
+TEST(HistoryMergeTest, TheCreationStaysFirstWhateverADevicesClockSaid)
+{
+    const auto ours = Numbered({Created()});
+    const auto theirs = Numbered({Created(), Packet({1}, 0, "early", "2026-12-16T08:00:00Z")});
+    const THistoryMerge merge = MergeHistories(ours, theirs, "WM", 6);
+    EXPECT_EQ(Uids(merge.Steps), (std::vector<std::string>{"album", "early"}));
+    EXPECT_TRUE(merge.LeftOut.empty());
+}
+
 TEST(HistoryMergeTest, HistoriesOfDifferentAlbumsAreRefused)
 {
     const auto ours = With({});
