@@ -3,6 +3,7 @@
 // stands: what is left and its chance, or that it is used up or overrun.
 #include "tests/cli/album_test_support.h"
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -54,3 +55,42 @@ TEST_F(AlbumMoneyCommandTest, TheForecastSaysWhereTheBudgetStands)
 }
 
 }  // namespace
+
+// An export whose packet carries a cost that is no amount is refused in
+// German, and the other database stays without the album; the export as
+// written reads back with the same money.
+TEST_F(AlbumMoneyCommandTest, AnImportWhosePacketCostIsNoAmountIsRefused)
+{
+    Ok({"export", "WM", "--output", File("wm.json")});
+    std::ifstream in(File("wm.json"));
+    const ordered_json exported = ordered_json::parse(in);
+    const ordered_json& history = exported["history"];
+    ASSERT_EQ(history.size(), 5u);
+    ASSERT_EQ(history[4]["kind"], "packet");
+    ASSERT_EQ(history[4]["cost"].get<double>(), 1.5);
+
+    struct TCase {
+        const char* Name;
+        ordered_json Cost;
+    };
+    const TCase cases[] = {
+        {"a text", "1,50"},
+        {"null", nullptr},
+        {"true", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ordered_json tampered = exported;
+        tampered["history"][4]["cost"] = c.Cost;
+        std::ofstream(File("falsch.json"), std::ios::trunc) << tampered.dump(1);
+        const std::string other = Db(std::string("anderer-") + c.Name + ".db");
+        const TOutcome outcome = Album({"import", File("falsch.json")}, {}, other);
+        EXPECT_EQ(outcome.Status, ExitFailure) << Album({"list"}, {}, other).Out;
+        EXPECT_NE(outcome.Err.find("kein Betrag"), std::string::npos) << outcome.Err;
+        EXPECT_EQ(Album({"list"}, {}, other).Out.rfind("Noch kein Album.", 0), 0u) << "nothing recorded";
+    }
+
+    EXPECT_EQ(Album({"import", File("wm.json")}, {}, Db("anderer.db")).Status, ExitSuccess);
+    EXPECT_EQ(Album({"list"}, {}, Db("anderer.db")).Out,
+              "WM: 50 Bilder, 35 fehlen, 0 doppelt, 3 Tüten, 3,90 € ausgegeben\n");
+}
