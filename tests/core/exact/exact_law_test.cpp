@@ -142,6 +142,16 @@ double ReferenceMean(int album, int packet, int owned, int orderLast)
     return static_cast<double>(expected[static_cast<std::size_t>(owned)]);
 }
 
+// The moments agree with the reference to 1e-12 with glibc's exp and log;
+// the WebAssembly build's C library rounds them a little differently, which
+// adds up over the steps: about 2e-12 of the mean for 980 pictures, 3e-11
+// for 20000 (still far below any printed digit).
+#ifdef __EMSCRIPTEN__
+constexpr double MomentsTolerance = 1e-10;
+#else
+constexpr double MomentsTolerance = 1e-12;
+#endif
+
 TEST(ExactLaw, MeanAgreesWithTheExpectedTimeRecurrence)
 {
     const std::vector<TExactInput> cases = {
@@ -160,7 +170,7 @@ TEST(ExactLaw, MeanAgreesWithTheExpectedTimeRecurrence)
         // The backward recursion and the forward law are computed apart;
         // the law leaves out less than 1e-15 of its mass.
         const TExactMoments moments = ComputeExactMoments(c);
-        EXPECT_NEAR(moments.Mean, reference, reference * 1e-12);
+        EXPECT_NEAR(moments.Mean, reference, reference * MomentsTolerance);
         EXPECT_NEAR(moments.StandardDeviation, law.StandardDeviation(),
                     law.StandardDeviation() * 1e-9);
     }

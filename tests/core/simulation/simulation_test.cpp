@@ -328,7 +328,7 @@ TEST(Simulation, RunBeyondThePacketLimitIsAnOverflow)
     }
 }
 
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // Runs `input` with at most 1 GiB of address space; exits 0 when the call
 // fails with "Out of memory".
 [[noreturn]] void RunWithLittleMemory(TSimulationInput input)
@@ -354,8 +354,8 @@ TEST(Simulation, RunBeyondThePacketLimitIsAnOverflow)
 
 TEST(SimulationDeathTest, StorageThatCannotBeHadIsOutOfMemory)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "setrlimit(RLIMIT_AS) does not exist on Windows";
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "no setrlimit(RLIMIT_AS) and no child process to run it in";
 #else
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";

@@ -64,8 +64,9 @@ std::vector<std::int64_t> CheckValid(const TSwapMeetInput& input, const TSwapMee
     }
     for (const auto& [key, count] : handed) {
         const auto& doubles = input.Participants[key.first].Doubles;
+        const auto picture = key.second;
         const auto it = std::find_if(doubles.begin(), doubles.end(),
-                                     [&](const TPictureCount& d) { return d.Picture == key.second; });
+                                     [&](const TPictureCount& d) { return d.Picture == picture; });
         EXPECT_TRUE(it != doubles.end() && count <= it->Count) << "more given than spare";
     }
     for (std::size_t p = 0; p < people; ++p) {
