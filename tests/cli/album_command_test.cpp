@@ -6,6 +6,8 @@
 #include "core/collection/layout.h"
 #include "core/collection/picture_text.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -410,4 +412,49 @@ TEST_F(AlbumCommandTest, RarityFoundInPacketsGoesIntoTheLayout)
     EXPECT_NE(layout.find("B 1-10 x0."), std::string::npos) << layout;
     const ordered_json history = Json({"history", "WM"})["Steps"];
     EXPECT_EQ(history.back()["Kind"], "settings");
+}
+
+// `rarity --take` finds a section by a name or label that is not ASCII, in
+// any case of its name: the factor goes to that section and no other.
+TEST_F(AlbumCommandTest, RarityTakesASectionNamedBeyondAscii)
+{
+    struct TAlbumCase {
+        const char* Layout;
+        std::vector<std::string> Takes;
+        const char* Taken;  // the rare section as the layout writes it, with its factor
+    };
+    const TAlbumCase albums[] = {
+        {"001-010 Österreich\n011-020 Ägypten\n", {"Ägypten", "ägypten", "ÄGYPTEN", "2"}, "011-020 x0.09 Ägypten"},
+        {"ÖST 1-10, ÄGY 1-10", {"ÄGY", "Ägy"}, "ÄGY 1-10 x0.09"},
+    };
+    for (const TAlbumCase& a : albums) {
+        SCOPED_TRACE(a.Layout);
+        const std::string db = Db("rarity-" + std::to_string(&a - albums) + ".db");
+        auto run = [&](Args args) {
+            const TOutcome outcome = Album(std::move(args), {}, db);
+            EXPECT_EQ(outcome.Status, ExitSuccess) << outcome.Err;
+            return outcome.Out;
+        };
+        run({"new", "WM", "--layout", a.Layout, "--packet", "2"});
+        const bool labels = std::string(a.Layout).find('\n') == std::string::npos;
+        auto code = [&](int section, int n) {
+            char digits[4];
+            std::snprintf(digits, sizeof digits, "%03d", section * 10 + n);
+            return labels ? std::string(section == 0 ? "ÖST " : "ÄGY ") + std::to_string(n) : std::string(digits);
+        };
+        // 120 packets in which the second section turns up about a fifth as often.
+        for (int i = 0; i < 120; ++i)
+            run({"packet", "WM", code(0, i % 10 + 1), i % 6 == 0 ? code(1, i % 10 + 1) : code(0, (i + 3) % 10 + 1)});
+        const std::string before = run({"settings", "WM", "--format", "json"});
+        for (const std::string& take : a.Takes) {
+            SCOPED_TRACE(take);
+            const TOutcome outcome = Album({"rarity", "WM", "--take", take}, {}, db);
+            ASSERT_EQ(outcome.Status, ExitSuccess) << outcome.Err;
+            const std::string layout = ordered_json::parse(run({"settings", "WM", "--format", "json"}))["Layout"];
+            EXPECT_NE(layout.find(a.Taken), std::string::npos) << layout;
+            EXPECT_EQ(std::count(layout.begin(), layout.end(), 'x'), 1) << layout;
+            run({"undo", "WM"});
+            EXPECT_EQ(run({"settings", "WM", "--format", "json"}), before);
+        }
+    }
 }
