@@ -1,13 +1,14 @@
 // A swap meet recorded in the albums of a real database with real
 // processes: the companion killed with SIGKILL at random moments of
 // `swapmeet --apply` leaves the meet recorded whole or not at all, and an
-// album changed by another process after the meet was arranged refuses the
-// whole meet with nothing written.
+// album changed by another process after the meet was arranged, or a
+// database that fails at the last album, leaves the whole meet unwritten.
 #include "core/album/album_state.h"
 #include "core/store/swap_meet_record.h"
 #include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -203,6 +204,49 @@ TEST(SwapMeetProcessTest, AnAlbumChangedMeanwhileRefusesTheWholeMeet)
     const TSwapMeetInput again = arrange();
     const TSwapMeetResult redone = ArrangeSwapMeet(again);
     EXPECT_EQ(RecordSwapMeet(store, again, redone, albums).size(), static_cast<std::size_t>(Albums));
+    EXPECT_EQ(AlbumsSwapped(db), Albums);
+}
+
+// The database fails while the meet is being written, after the steps of
+// all albums but the last: nothing of the meet is recorded, and the meet
+// is recorded whole once the database writes again.
+TEST(SwapMeetProcessTest, ADatabaseFailingPartWayRecordsNothingOfTheMeet)
+{
+    TTempFolder folder;
+    const std::string db = folder.File("ring.db");
+    MakeRing(db);
+    const auto exec = [&](const std::string& sql) {
+        sqlite3* connection = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &connection), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(connection);
+    };
+    exec("CREATE TRIGGER fail_last BEFORE INSERT ON steps WHEN NEW.album_id = (SELECT id FROM albums WHERE name = '" +
+         AlbumName(Albums - 1) + "') AND NEW.kind = 'swap' BEGIN SELECT RAISE(ABORT, 'disk I/O'); END");
+
+    TAlbumStore store(db);
+    TSwapMeetInput input;
+    input.Layout = TAlbumLayout::Parse("1-200");
+    std::vector<std::string> albums;
+    for (int i = 0; i < Albums; ++i) {
+        const TAlbum album = store.Load(AlbumName(i));
+        input.Participants.push_back({album.Name, MissingPictures(album), DoublePictures(album), {}, 5});
+        albums.push_back(album.Name);
+    }
+    const TSwapMeetResult result = ArrangeSwapMeet(input);
+    ASSERT_EQ(result.Moved, 200);
+    try {
+        RecordSwapMeet(store, input, result, albums);
+        ADD_FAILURE() << "recorded although the database failed";
+    } catch (const EStoreError& error) {
+        EXPECT_NE(error.Message().find("nichts gespeichert"), std::string::npos) << error.Message();
+    }
+    EXPECT_EQ(AlbumsSwapped(db), 0);
+
+    exec("DROP TRIGGER fail_last");
+    EXPECT_EQ(RecordSwapMeet(store, input, result, albums).size(), static_cast<std::size_t>(Albums));
     EXPECT_EQ(AlbumsSwapped(db), Albums);
 }
 
