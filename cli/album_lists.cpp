@@ -5,11 +5,10 @@
 #include "cli/album_text.h"
 
 #include "core/collection/friend_swap.h"
+#include "core/files/file_system.h"
 #include "core/text/utf8.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
@@ -18,28 +17,17 @@ namespace {
 using nlohmann::ordered_json;
 
 constexpr std::int32_t GridColumns = 10;
-constexpr std::streamsize LongestPastedText = 16 * 1024 * 1024;
 
 // A friend's lists: a file, or standard input for "-".
 std::string PastedText(const TAlbumContext& context, const std::string& name)
 {
-    std::ifstream file;
-    std::istream* stream = &context.In;
-    if (name != "-") {
-        file.open(name, std::ios::binary);
-        if (!file)
-            throw EStoreRefused("Die Datei „" + Excerpt(name) + "“ kann nicht gelesen werden");
-        if (std::filesystem::is_directory(name))
-            throw EStoreRefused("„" + Excerpt(name) + "“ ist ein Ordner, keine Datei mit Listen");
-        stream = &file;
+    const TFileRead read = name == "-" ? ReadWholeStream(context.In) : ReadWholeFile(name);
+    switch (read.Fault) {
+    case TReadFault::None: return TextFileAsUtf8(read.Bytes);
+    case TReadFault::Folder: throw EStoreRefused("„" + Excerpt(name) + "“ ist ein Ordner, keine Datei mit Listen");
+    case TReadFault::TooLong: throw EStoreRefused("Die Listen sind länger als 16 MiB");
+    default: throw EStoreRefused("Die Datei „" + Excerpt(name) + "“ kann nicht gelesen werden");
     }
-    std::string text;
-    text.resize(static_cast<std::size_t>(LongestPastedText) + 1);
-    stream->read(text.data(), LongestPastedText + 1);
-    text.resize(static_cast<std::size_t>(stream->gcount()));
-    if (text.size() > static_cast<std::size_t>(LongestPastedText))
-        throw EStoreRefused("Die Listen sind länger als 16 MiB");
-    return TextFileAsUtf8(text);
 }
 
 TSwapSide SideOf(const TAlbum& album)

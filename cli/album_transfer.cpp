@@ -2,18 +2,13 @@
 #include "cli/album_handlers.h"
 #include "cli/album_text.h"
 #include "cli/json_line.h"
+#include "core/files/file_system.h"
 #include "core/store/album_transfer.h"
 #include "core/store/store_failure.h"
 #include "core/text/german_count.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <optional>
 
 namespace {
 
@@ -28,7 +23,7 @@ std::filesystem::path OutputTarget(const std::string& path)
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    fs::path target(path);
+    fs::path target = NativePath(path);
     if (fs::is_symlink(fs::symlink_status(target, error))) {
         target = fs::canonical(target, error);
         if (error)
@@ -45,36 +40,18 @@ std::filesystem::path OutputTarget(const std::string& path)
 // Writes `text` to `path` whole or not at all: into a new file beside it
 // (never following a link at that name), on disk before it is renamed
 // into place, so that a failed or killed export never leaves half a file.
+// A replaced file keeps its permissions; a new one gets the usual ones.
 void WriteWhole(const std::string& path, const std::string& text)
 {
-    const std::filesystem::path target = OutputTarget(path);
-    const std::filesystem::path folder = target.parent_path();
-    std::string temporary = (folder / ("." + target.filename().string() + ".neu-XXXXXX")).string();
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        ThrowFileFailure(path, "kann nicht geschrieben werden", errno);
-    // A replaced file keeps its permissions; a new one gets the usual ones.
-    struct stat old {};
-    mode_t mode = 0;
-    if (::stat(target.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool written = ::fchmod(fd, mode) == 0;
-    for (std::size_t at = 0; written && at < text.size();) {
-        const ssize_t wrote = ::write(fd, text.data() + at, text.size() - at);
-        written = wrote > 0;
-        at += written ? static_cast<std::size_t>(wrote) : 0;
-    }
-    const int error = written && ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    if (error != 0 || !written || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int failure = error != 0 ? error : errno;
-        ::unlink(temporary.c_str());
-        ThrowFileFailure(path, "kann nicht geschrieben werden", failure);
+    const std::string target = Utf8Path(OutputTarget(path));
+    std::optional<TNewFile> file;
+    try {
+        file.emplace(target);
+        file->TakePermissionsOf(target);
+        file->Write(text);
+        file->PlaceReplacing();
+    } catch (const EFileFailure& failure) {
+        ThrowFileFailure(path, "kann nicht geschrieben werden", failure.Code);
     }
 }
 
@@ -82,18 +59,13 @@ void WriteWhole(const std::string& path, const std::string& text)
 // without being read whole.
 std::string ReadWhole(const TAlbumContext& context, const std::string& path)
 {
-    std::ifstream file;
-    std::istream* in = &context.In;
-    if (path != "-") {
-        file.open(path, std::ios::binary);
-        if (!file)
-            throw EStoreRefused("Die Datei „" + Excerpt(path) + "“ kann nicht gelesen werden");
-        in = &file;
-    }
-    std::string text(LongestAlbumExport + 1, '\0');
-    in->read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in->gcount()));
-    return text;
+    const TFileRead read = path == "-" ? ReadWholeStream(context.In, LongestAlbumExport)
+                                       : ReadWholeFile(path, LongestAlbumExport);
+    if (read.Fault == TReadFault::TooLong)
+        RefuseLongExport();
+    if (read.Fault != TReadFault::None)
+        throw EStoreRefused("Die Datei „" + Excerpt(path) + "“ kann nicht gelesen werden");
+    return read.Bytes;
 }
 
 } // namespace

@@ -2,20 +2,17 @@
 
 #include "cli/command_options.h"
 #include "core/album/album_state.h"
+#include "core/files/file_system.h"
 #include "core/text/excerpt.h"
 #include "core/text/names.h"
 #include "core/text/utf8.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <istream>
 #include <iterator>
 #include <sstream>
 
 namespace {
-
-constexpr std::streamsize LongestListText = 16 * 1024 * 1024;
 
 std::string Trimmed(std::string_view text)
 {
@@ -29,22 +26,13 @@ std::string Trimmed(std::string_view text)
 
 std::string ReadListFile(const std::string& file, std::istream& in)
 {
-    std::ifstream stream;
-    std::istream* source = &in;
-    if (file != "-") {
-        stream.open(file, std::ios::binary);
-        if (!stream)
-            throw ESwapMeetError("Die Datei „" + Excerpt(file) + "“ kann nicht gelesen werden");
-        if (std::filesystem::is_directory(file))
-            throw ESwapMeetError("„" + Excerpt(file) + "“ ist ein Ordner, keine Datei mit Listen");
-        source = &stream;
+    const TFileRead read = file == "-" ? ReadWholeStream(in) : ReadWholeFile(file);
+    switch (read.Fault) {
+    case TReadFault::None: return TextFileAsUtf8(read.Bytes);
+    case TReadFault::Folder: throw ESwapMeetError("„" + Excerpt(file) + "“ ist ein Ordner, keine Datei mit Listen");
+    case TReadFault::TooLong: throw ESwapMeetError("Die Datei „" + Excerpt(file) + "“ ist länger als 16 MiB");
+    default: throw ESwapMeetError("Die Datei „" + Excerpt(file) + "“ kann nicht gelesen werden");
     }
-    std::string text(static_cast<std::size_t>(LongestListText) + 1, '\0');
-    source->read(text.data(), LongestListText + 1);
-    text.resize(static_cast<std::size_t>(source->gcount()));
-    if (text.size() > static_cast<std::size_t>(LongestListText))
-        throw ESwapMeetError("Die Datei „" + Excerpt(file) + "“ ist länger als 16 MiB");
-    return TextFileAsUtf8(text);
 }
 
 TSwapMeetParticipant AlbumParticipant(const TAlbum& album)

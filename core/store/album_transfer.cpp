@@ -391,10 +391,15 @@ std::string ExportAlbum(TAlbumRows& rows, const TAlbumRow& album)
     return json.dump(1, ' ', false, TJson::error_handler_t::replace) + "\n";
 }
 
+void RefuseLongExport()
+{
+    RefuseText("der Text ist länger als 16 MiB");
+}
+
 TImportOutcome ImportAlbum(TAlbumRows& rows, const std::string& text, const std::optional<std::string>& asName)
 {
     if (text.size() > LongestAlbumExport)
-        RefuseText("der Text ist länger als 16 MiB");
+        RefuseLongExport();
     if (NestedDeeperThan(text, DeepestNesting))
         RefuseText("der Text ist tiefer verschachtelt als ein Album-Export");
     if (asName)

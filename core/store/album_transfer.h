@@ -19,6 +19,7 @@
 // name adds what is new.
 #pragma once
 
+#include "core/files/file_system.h"
 #include "core/store/album_rows.h"
 
 #include <cstddef>
@@ -27,7 +28,10 @@
 
 inline constexpr int AlbumExportVersion = 2;
 // The longest text import reads, as for a friend's lists.
-inline constexpr std::size_t LongestAlbumExport = 16 * 1024 * 1024;
+inline constexpr std::size_t LongestAlbumExport = LongestReadFile;
+
+// Refuses an export longer than that, read or not.
+[[noreturn]] void RefuseLongExport();
 
 std::string ExportAlbum(TAlbumRows& rows, const TAlbumRow& album);
 TImportOutcome ImportAlbum(TAlbumRows& rows, const std::string& json,

@@ -1,5 +1,6 @@
 #include "core/store/store_database.h"
 
+#include "core/files/file_system.h"
 #include "core/store/store_failure.h"
 #include "core/store/store_file.h"
 #include "core/store/store_schema.h"
@@ -7,8 +8,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -34,13 +33,6 @@ void CopyDatabase(TSqliteConnection& source, const std::string& to)
         target.Fail(rc);
 }
 
-// Whether the file and its folder take writes: a WAL needs files beside it.
-bool CanWrite(const std::string& path)
-{
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    return ::access(path.c_str(), W_OK) == 0 && ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
-}
-
 // A transaction cut short by a kill or a power cut in a file not in WAL
 // mode (an older version's file while it is migrated) leaves a hot journal
 // beside it, which only a connection that may write rolls back; until then
@@ -49,8 +41,8 @@ bool CanWrite(const std::string& path)
 void RollBackHotJournal(const std::string& path, int busyWaitMilliseconds)
 {
     std::error_code missing;
-    const std::uintmax_t journal = std::filesystem::file_size(path + "-journal", missing);
-    if (missing || journal == 0 || std::filesystem::exists(path + "-wal", missing))
+    const std::uintmax_t journal = std::filesystem::file_size(NativePath(path + "-journal"), missing);
+    if (missing || journal == 0 || std::filesystem::exists(NativePath(path + "-wal"), missing))
         return;
     TSqliteConnection db(path, TOpenMode::ReadWrite);
     sqlite3_busy_timeout(db.Handle(), busyWaitMilliseconds);
@@ -79,7 +71,7 @@ void TStoreDatabase::Open(const TStoreOptions& options)
     // WAL is not checkpointed into it and its journal mode stays. Where
     // nothing can be written beside the file, it is read as immutable.
     std::error_code noWal;
-    const bool walBeside = std::filesystem::exists(Path_ + "-wal", noWal);
+    const bool walBeside = std::filesystem::exists(NativePath(Path_ + "-wal"), noWal);
     const TOpenMode readMode = ReadOnly_ && !walBeside ? TOpenMode::Immutable : TOpenMode::ReadOnly;
     Db_ = std::make_unique<TSqliteConnection>(Path_, readMode);
     sqlite3_busy_timeout(Db_->Handle(), options.BusyWaitMilliseconds);
@@ -168,7 +160,7 @@ void TStoreDatabase::BackupBefore(int version)
     };
     for (int attempt = 1;; ++attempt) {
         const std::string name = attempt == 1 ? stem + ".bak" : stem + "." + std::to_string(attempt) + ".bak";
-        if (std::filesystem::exists(name)) {
+        if (std::filesystem::exists(NativePath(name))) {
             earlier.push_back(name);
             continue;
         }

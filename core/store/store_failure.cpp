@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 std::string QuotedPath(const std::string& path)
@@ -46,18 +45,33 @@ void ThrowSqliteFailure(const std::string& path, int rc, const std::string& deta
     }
 }
 
-void ThrowFileFailure(const std::string& path, const std::string& action, int error)
+namespace {
+
+bool QuotaExceeded(std::error_code error)
+{
+#ifdef EDQUOT
+    return error.category() == std::generic_category() && error.value() == EDQUOT;
+#else
+    static_cast<void>(error);
+    return false;
+#endif
+}
+
+}  // namespace
+
+void ThrowFileFailure(const std::string& path, const std::string& action, std::error_code error)
 {
     std::string reason;
-    switch (error) {
-    case ENOENT: reason = "der Ordner fehlt"; break;
-    case EACCES:
-    case EPERM:
-    case EROFS: reason = "keine Schreibrechte"; break;
-    case ENOSPC:
-    case EDQUOT: reason = "der Datenträger ist voll"; break;
-    case ENOTDIR: reason = "ein Teil des Pfads ist kein Ordner"; break;
-    default: reason = std::strerror(error); break;
-    }
+    if (error == std::errc::no_such_file_or_directory)
+        reason = "der Ordner fehlt";
+    else if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
+             error == std::errc::read_only_file_system)
+        reason = "keine Schreibrechte";
+    else if (error == std::errc::no_space_on_device || QuotaExceeded(error))
+        reason = "der Datenträger ist voll";
+    else if (error == std::errc::not_a_directory)
+        reason = "ein Teil des Pfads ist kein Ordner";
+    else
+        reason = error.message();
     throw EStoreError("Die Datei " + QuotedPath(path) + " " + action + ": " + reason);
 }

@@ -6,6 +6,7 @@
 #include "core/album/album_errors.h"
 
 #include <string>
+#include <system_error>
 
 // „path“ as the messages quote a file.
 std::string QuotedPath(const std::string& path);
@@ -15,6 +16,6 @@ std::string QuotedPath(const std::string& path);
 // German text fits.
 [[noreturn]] void ThrowSqliteFailure(const std::string& path, int rc, const std::string& detail);
 
-// The error for a failed file operation (errno `error`) on `path`;
-// `action` says what was tried ("kann nicht angelegt werden").
-[[noreturn]] void ThrowFileFailure(const std::string& path, const std::string& action, int error);
+// The error for a failed file operation (`error`) on `path`; `action`
+// says what was tried ("kann nicht angelegt werden").
+[[noreturn]] void ThrowFileFailure(const std::string& path, const std::string& action, std::error_code error);

@@ -1,26 +1,21 @@
 #include "core/store/store_file.h"
 
+#include "core/files/file_system.h"
 #include "core/store/store_options.h"
 #include "core/store/store_failure.h"
 #include "core/store/store_schema.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -67,40 +62,6 @@ void CheckHeader(const std::string& path, const std::array<unsigned char, Header
                          "); sie bleibt unverändert");
 }
 
-void SyncFolder(const fs::path& folder)
-{
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Renames without replacing: a hard link fails when the name is taken.
-bool RenameNoReplace(const std::string& from, const std::string& to)
-{
-#ifdef __EMSCRIPTEN__
-    // Emscripten's file systems have no hard links: the name is checked
-    // first instead. A module is single-threaded, and in the browser the
-    // only program at its files.
-    struct stat taken {};
-    if (::lstat(to.c_str(), &taken) == 0)
-        return false;
-    if (::rename(from.c_str(), to.c_str()) != 0)
-        ThrowFileFailure(to, "kann nicht angelegt werden", errno);
-    return true;
-#else
-    if (::link(from.c_str(), to.c_str()) != 0) {
-        const int error = errno;
-        if (error == EEXIST)
-            return false;
-        ThrowFileFailure(to, "kann nicht angelegt werden", error);
-    }
-    ::unlink(from.c_str());
-    return true;
-#endif
-}
-
 }  // namespace
 
 std::string DefaultStorePath()
@@ -122,44 +83,41 @@ std::string DefaultStorePath()
     std::error_code error;
     fs::create_directories(folder, error);
     if (error)
-        ThrowFileFailure(folder.string(), "kann nicht als Ordner angelegt werden", error.value());
+        ThrowFileFailure(folder.string(), "kann nicht als Ordner angelegt werden", error);
     return (folder / "sammlung.db").string();
 }
 
 bool CheckStoreFile(const std::string& path)
 {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        if (errno == ENOENT)
-            return false;
-        ThrowFileFailure(path, "kann nicht gelesen werden", errno);
-    }
-    if (S_ISDIR(status.st_mode))
+    std::error_code error;
+    switch (KindOf(path, error)) {
+    case TFileKind::Missing:
+        if (error)
+            ThrowFileFailure(path, "kann nicht gelesen werden", error);
+        return false;
+    case TFileKind::Folder:
         Refuse(path, "ist ein Ordner, keine Datenbank");
-    if (!S_ISREG(status.st_mode))
+    case TFileKind::Other:
         Refuse(path, "ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket) und damit keine Datenbank; sie bleibt unverändert");
-    // Without waiting: were the name swapped for a FIFO meanwhile, a plain
-    // open would wait for a writer for ever.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
+    case TFileKind::Regular:
+        break;
+    }
+    // Read without waiting: the name may have been swapped for a FIFO meanwhile.
+    const TFileRead start = ReadFileStart(path, HeaderSize);
+    if (start.Fault != TReadFault::None)
         Refuse(path, "kann nicht gelesen werden");
     std::array<unsigned char, HeaderSize> header{};
-    ssize_t got = -1;
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
-        got = ::pread(fd, header.data(), HeaderSize, 0);
-    ::close(fd);
-    if (got < 0)
-        Refuse(path, "kann nicht gelesen werden");
-    const auto size = static_cast<std::uintmax_t>(status.st_size);
+    std::memcpy(header.data(), start.Bytes.data(), start.Bytes.size());
+    const std::uintmax_t size = start.Size;
     if (size == 0)
         Refuse(path, "ist leer und damit keine Datenbank von Sammelbilder; sie bleibt unverändert");
-    if (static_cast<std::size_t>(got) < HeaderSize) {
+    if (start.Bytes.size() < HeaderSize) {
         if (size >= 16 && std::memcmp(header.data(), "SQLite format 3", 16) == 0)
             Refuse(path, "ist abgeschnitten oder beschädigt; sie bleibt unverändert");
         Refuse(path, "ist keine Datenbank von Sammelbilder; sie bleibt unverändert");
     }
     std::error_code noWal;
-    const std::uintmax_t walSize = fs::file_size(path + "-wal", noWal);
+    const std::uintmax_t walSize = fs::file_size(NativePath(path + "-wal"), noWal);
     CheckHeader(path, header, size, !noWal && walSize > 0);
     return true;
 }
@@ -167,26 +125,22 @@ bool CheckStoreFile(const std::string& path)
 bool CreateFileInPlace(const std::string& path, const std::function<void(const std::string&)>& build,
                        const std::function<bool(const std::string&)>& keep)
 {
-    const fs::path target(path);
-    const fs::path folder = target.parent_path();
-    std::string hidden(".");
-    hidden += target.filename().string();
-    hidden += ".neu-XXXXXX";
-    std::string pattern = (folder / hidden).string();
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0)
-        ThrowFileFailure(path, "kann nicht angelegt werden", errno);
-    // Held until the file is in place: a later start removes a temporary
-    // file that no process holds, left behind by a kill.
-    ::flock(fd, LOCK_EX);
+    std::optional<TNewFile> file;
+    try {
+        file.emplace(path);
+    } catch (const EFileFailure& failure) {
+        ThrowFileFailure(path, "kann nicht angelegt werden", failure.Code);
+    }
+    const std::string pattern = file->Path();
     try {
         build(pattern);
-        const bool placed = (!keep || keep(pattern)) && RenameNoReplace(pattern, path);
+        const bool placed = (!keep || keep(pattern)) && file->PlaceUnlessTaken();
         if (!placed)
             RemoveQuietly(pattern);
-        SyncFolder(folder);
-        ::close(fd);
         return placed;
+    } catch (const EFileFailure& failure) {
+        RemoveQuietly(pattern);
+        ThrowFileFailure(path, "kann nicht angelegt werden", failure.Code);
     } catch (const EStoreBusy&) {
         RemoveQuietly(pattern);
         throw;
@@ -202,7 +156,6 @@ bool CreateFileInPlace(const std::string& path, const std::function<void(const s
         throw EStoreError(message);
     } catch (...) {
         RemoveQuietly(pattern);
-        ::close(fd);
         throw;
     }
 }
@@ -210,7 +163,7 @@ bool CreateFileInPlace(const std::string& path, const std::function<void(const s
 void RemoveLeftovers(const std::string& path)
 {
     const fs::path target(path);
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const fs::path folder = NativePath(target.parent_path().empty() ? std::string(".") : target.parent_path().string());
     // ".NAME.neu-XXXXXX" and ".NAME.v1.bak.neu-XXXXXX" (also ".v1.2.bak"),
     // each maybe with the files SQLite keeps beside it.
     std::string name = target.filename().string();
@@ -226,34 +179,30 @@ void RemoveLeftovers(const std::string& path)
     std::vector<std::string> bases;
     std::vector<std::string> sideFiles;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        const std::string file = entry->path().filename().string();
+        const std::string file = Utf8Path(entry->path().filename());
         std::smatch side;
         if (std::regex_match(file, temporary))
-            bases.push_back(entry->path().string());
+            bases.push_back(Utf8Path(entry->path()));
         else if (std::regex_match(file, side, beside) && std::regex_match(side[1].str(), temporary))
-            sideFiles.push_back(entry->path().string());
+            sideFiles.push_back(Utf8Path(entry->path()));
     }
     for (const std::string& base : bases) {
-        const int fd = ::open(base.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        if (RemoveIfUnheld(base))
             RemoveQuietly(base);
-        ::close(fd);
     }
     // The files beside a temporary file that is gone (a kill while removing it).
     for (const std::string& side : sideFiles) {
         const std::string base = side.substr(0, side.rfind('-'));
         std::error_code ignored;
-        if (!fs::exists(fs::symlink_status(base, ignored)))
-            fs::remove(side, ignored);
+        if (!fs::exists(fs::symlink_status(NativePath(base), ignored)))
+            fs::remove(NativePath(side), ignored);
     }
 }
 
 bool SameBytes(const std::string& first, const std::string& second)
 {
-    std::ifstream a(first, std::ios::binary);
-    std::ifstream b(second, std::ios::binary);
+    std::ifstream a(NativePath(first), std::ios::binary);
+    std::ifstream b(NativePath(second), std::ios::binary);
     if (!a || !b)
         return false;
     return std::equal(std::istreambuf_iterator<char>(a), std::istreambuf_iterator<char>(),
@@ -263,8 +212,6 @@ bool SameBytes(const std::string& first, const std::string& second)
 void RemoveQuietly(const std::string& path)
 {
     std::error_code ignored;
-    fs::remove(path, ignored);
-    fs::remove(path + "-wal", ignored);
-    fs::remove(path + "-shm", ignored);
-    fs::remove(path + "-journal", ignored);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        fs::remove(NativePath(path + suffix), ignored);
 }

@@ -1,6 +1,7 @@
 #include "planner/collection/friend_swap_page.h"
 
 #include "core/album/album_state.h"
+#include "core/files/file_system.h"
 #include "core/text/utf8.h"
 #include "planner/collection/collection_model.h"
 #include "planner/flow_layout.h"
@@ -8,7 +9,6 @@
 
 #include <QClipboard>
 #include <QDateTime>
-#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -143,12 +143,11 @@ void TFriendSwapPage::Load()
                                                       QStringLiteral("Texte (*.txt);;Alle Dateien (*)"));
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 16 * 1024 * 1024) {
+    const TFileRead read = ReadWholeFile(path.toStdString());
+    if (read.Fault != TReadFault::None) {
         QMessageBox::warning(this, QStringLiteral("Tausch"),
                              QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.").arg(path));
         return;
     }
-    const QByteArray bytes = file.readAll();
-    FriendText->setPlainText(QString::fromStdString(TextFileAsUtf8(std::string_view(bytes.constData(), bytes.size()))));
+    FriendText->setPlainText(QString::fromStdString(TextFileAsUtf8(read.Bytes)));
 }

@@ -1,12 +1,12 @@
 #include "planner/collection/meet_page.h"
 
 #include "core/album/album_state.h"
+#include "core/files/file_system.h"
 #include "planner/collection/collection_model.h"
 #include "planner/flow_layout.h"
 #include "planner/collection/step_text.h"
 #include "presentation/decimal_text.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -182,12 +182,13 @@ void TMeetPage::AskFile()
     const QStringList paths = QFileDialog::getOpenFileNames(this, QStringLiteral("Listen laden"), QString(),
                                                             QStringLiteral("Texte (*.txt);;Alle Dateien (*)"));
     for (const QString& path : paths) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || file.size() > 16 * 1024 * 1024) {
+        const TFileRead read = ReadWholeFile(path.toStdString());
+        if (read.Fault != TReadFault::None) {
             emit Message(QStringLiteral("Die Datei „%1“ kann nicht gelesen werden").arg(path));
             continue;
         }
-        AddPasted(QFileInfo(path).completeBaseName(), QString::fromUtf8(file.readAll()));
+        AddPasted(QFileInfo(path).completeBaseName(),
+                  QString::fromUtf8(read.Bytes.data(), static_cast<qsizetype>(read.Bytes.size())));
     }
 }
 
