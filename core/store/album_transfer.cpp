@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -199,6 +200,11 @@ TStepRecord StepFrom(const TAlbumLayout& layout, const TJson& json)
     if (!json.at("cost").is_number())
         RefuseField("history.cost", "kein Betrag");
     step.Cost = json.at("cost").get<double>();
+    // Only an undo gives money back; its cost follows from the step it
+    // reverses anyway.
+    const bool reversal = step.Kind == TStepKind::Undo || step.Kind == TStepKind::Redo;
+    if (!std::isfinite(step.Cost) || (!reversal && step.Cost < 0))
+        RefuseField("history.cost", "ein Betrag darf nicht negativ sein");
     if (!json.at("target").is_null())
         step.Target = WholeNumber<std::int64_t>(json.at("target"), "history.target");
     step.Note = Text(json.at("note"), "history.note");
@@ -254,7 +260,8 @@ void DeriveEffect(TAlbumRows& rows, const TAlbumRow& album, TStepRecord& step, c
         RefuseText("ein Schritt passt nicht zu dem, den er zurücknimmt oder wiederholt");
 }
 
-void CheckCounts(TAlbumRows& rows, const TAlbumRow& local, const TAlbumLayout& layout, const TJson& json)
+void CheckCounts(TAlbumRows& rows, const TAlbumRow& local, const TAlbumLayout& layout, const TJson& json,
+                 std::int64_t version)
 {
     const TAlbumRow album = *rows.FindByUid(local.Uid);
     std::vector<std::int32_t> expected(static_cast<std::size_t>(album.Pictures), 0);
@@ -262,6 +269,15 @@ void CheckCounts(TAlbumRows& rows, const TAlbumRow& local, const TAlbumLayout& l
         expected[static_cast<std::size_t>(Pictures(layout, TJson::array({code})).front())] = copies.get<std::int32_t>();
     if (rows.Copies(album) != expected || album.Packets != json.at("packets").get<std::int64_t>())
         RefuseText("die Zählung passt nicht zur Geschichte");
+    // Since each step carries its cost, the money must add up as well: a
+    // cost changed in the file would otherwise change what was spent.
+    const auto cents = [](double euros) { return std::llround(euros * 100); };
+    if (version >= 2 && json.contains("packetCost") &&
+        (!json.at("packetCost").is_number() || cents(album.PacketCost) != cents(json.at("packetCost").get<double>())))
+        RefuseText("das Geld der Tüten passt nicht zur Geschichte");
+    if (version >= 2 && json.contains("orderedCost") &&
+        (!json.at("orderedCost").is_number() || cents(album.OrderedCost) != cents(json.at("orderedCost").get<double>())))
+        RefuseText("das Geld der Bestellungen passt nicht zur Geschichte");
 }
 
 TImportOutcome ImportParsed(TAlbumRows& rows, const TJson& json)
@@ -329,7 +345,7 @@ TImportOutcome ImportParsed(TAlbumRows& rows, const TJson& json)
     }
     // The settings as the export has them, whatever older steps did not say.
     rows.Update(incoming);
-    CheckCounts(rows, *album, layout, json);
+    CheckCounts(rows, *album, layout, json, version);
     return outcome;
 }
 

@@ -59,7 +59,7 @@ TEST_F(AlbumMoneyCommandTest, TheForecastSaysWhereTheBudgetStands)
 // An export whose packet carries a cost that is no amount is refused in
 // German, and the other database stays without the album; the export as
 // written reads back with the same money.
-TEST_F(AlbumMoneyCommandTest, AnImportWhosePacketCostIsNoAmountIsRefused)
+TEST_F(AlbumMoneyCommandTest, AnImportWhosePacketCostIsWrongIsRefused)
 {
     Ok({"export", "WM", "--output", File("wm.json")});
     std::ifstream in(File("wm.json"));
@@ -72,11 +72,16 @@ TEST_F(AlbumMoneyCommandTest, AnImportWhosePacketCostIsNoAmountIsRefused)
     struct TCase {
         const char* Name;
         ordered_json Cost;
+        const char* Refusal;
     };
     const TCase cases[] = {
-        {"a text", "1,50"},
-        {"null", nullptr},
-        {"true", true},
+        {"a text", "1,50", "kein Betrag"},
+        {"null", nullptr, "kein Betrag"},
+        {"true", true, "kein Betrag"},
+        // A number that is no cost, or one the album's money does not add
+        // up to, would change what was spent.
+        {"negative", -1.5, "nicht negativ"},
+        {"another price", 9.99, "Geld der Tüten passt nicht"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -86,7 +91,7 @@ TEST_F(AlbumMoneyCommandTest, AnImportWhosePacketCostIsNoAmountIsRefused)
         const std::string other = Db(std::string("anderer-") + c.Name + ".db");
         const TOutcome outcome = Album({"import", File("falsch.json")}, {}, other);
         EXPECT_EQ(outcome.Status, ExitFailure) << Album({"list"}, {}, other).Out;
-        EXPECT_NE(outcome.Err.find("kein Betrag"), std::string::npos) << outcome.Err;
+        EXPECT_NE(outcome.Err.find(c.Refusal), std::string::npos) << outcome.Err;
         EXPECT_EQ(Album({"list"}, {}, other).Out.rfind("Noch kein Album.", 0), 0u) << "nothing recorded";
     }
 
