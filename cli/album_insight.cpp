@@ -6,9 +6,11 @@
 
 #include "core/forecast/album_forecast.h"
 #include "core/album/album_state.h"
-#include "core/forecast/rarity_test.h"
+#include "core/forecast/album_rarity.h"
+#include "core/forecast/on_track_text.h"
+#include "core/forecast/rarity_text.h"
 #include "core/collection/section_names.h"
-#include "presentation/decimal_text.h"
+#include "core/text/decimal_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,19 +19,6 @@
 namespace {
 
 using nlohmann::ordered_json;
-
-std::string OnTrackText(const TAlbum& album, const TOnTrack& track)
-{
-    std::string text = "Bisher: " + std::to_string(track.Packets) + " Tüten, " + EuroText(album.Spent())
-                       + " ausgegeben\n";
-    if (track.Packets == 0)
-        return text;
-    text += "Aus deinen Tüten hast du " + std::to_string(track.Distinct)
-            + " verschiedene Bilder (im Mittel hätten Sammler " + DecimalText(track.ExpectedDistinct, 1)
-            + "): mehr als " + PercentText(track.ShareBehind, 1 - track.ShareBehind)
-            + " der Sammler nach so vielen Tüten haben\n";
-    return text;
-}
 
 std::vector<std::vector<std::int32_t>> PacketsOf(TAlbumStore& store, const TAlbum& album,
                                                  const std::vector<std::string>& others)
@@ -94,7 +83,7 @@ std::string ForecastAlbum(const TAlbumContext& context)
                                  {{"Packets", track.Packets},
                                   {"Distinct", track.Distinct},
                                   {"ShareBehind", track.ShareBehind}}}};
-    return PlanOutput(input, result, context.Format, extra, OnTrackText(album, track));
+    return PlanOutput(input, result, context.Format, extra, OnTrackText(track, album.Spent()));
 }
 
 std::string AlbumRarity(const TAlbumContext& context)
@@ -103,16 +92,7 @@ std::string AlbumRarity(const TAlbumContext& context)
     const TAlbum album = context.Store.Load(o.Name);
     const TAlbumLayout& layout = album.Layout;
     const auto packets = PacketsOf(context.Store, album, o.With);
-    std::vector<TRaritySectionInput> sections;
-    for (const TLayoutSection& section : layout.Sections())
-        sections.push_back({SectionName(layout, section), section.Count(), 0});
-    for (const auto& packet : packets) {
-        for (const std::int32_t picture : packet) {
-            const TLayoutSection& section = layout.SectionOf(picture);
-            ++sections[static_cast<std::size_t>(&section - layout.Sections().data())].Drawn;
-        }
-    }
-    const TRarityReport report = TestRarity(sections, static_cast<std::int64_t>(packets.size()));
+    const TRarityReport report = TestAlbumRarity(layout, packets);
 
     std::string taken;
     if (o.Take) {

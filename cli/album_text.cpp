@@ -1,8 +1,9 @@
 #include "cli/album_text.h"
 
 #include "core/album/album_errors.h"
+#include "core/collection/step_pictures.h"
 #include "core/text/german_count.h"
-#include "presentation/decimal_text.h"
+#include "core/text/decimal_text.h"
 
 #include <array>
 #include <cstdio>
@@ -75,37 +76,10 @@ std::string EuroText(double euros)
     return DecimalText(euros, 2) + " €";
 }
 
-std::string SectionName(const TAlbumLayout& layout, const TLayoutSection& section)
-{
-    std::string codes = layout.Code(section.Start);
-    if (section.Count() > 1) {
-        // The last number without its label: "MEX 1-20", "ITA01-18".
-        std::string last = std::to_string(section.Last);
-        if (static_cast<int>(last.size()) < section.Width)
-            last.insert(0, static_cast<std::size_t>(section.Width) - last.size(), '0');
-        codes += "-" + last;
-    }
-    return section.Name.empty() ? codes : section.Name + " (" + codes + ")";
-}
-
 std::vector<std::int32_t> TypedPictures(const TAlbumLayout& layout, const std::vector<std::string>& codes)
 {
     std::string text;
     for (const std::string& code : codes)
         text += (text.empty() ? "" : " ") + code;
-    const TTypedPictures typed = ReadTypedPictures(layout, text);
-    if (!typed.NotRead.empty()) {
-        // The first few are enough to find the mistake; a pasted page of
-        // them would not fit a line.
-        constexpr std::size_t Named = 5;
-        std::string names;
-        for (std::size_t i = 0; i < typed.NotRead.size() && i < Named; ++i)
-            names += (names.empty() ? "" : ", ") + Excerpt(typed.NotRead[i].Text);
-        if (typed.NotRead.size() > Named)
-            names += " und " + std::to_string(typed.NotRead.size() - Named) + " weitere";
-        throw EStoreRefused("Nicht im Album oder nicht lesbar: " + names + "; nichts eingetragen");
-    }
-    if (typed.Pictures.empty())
-        throw EStoreRefused("Keine Bildnummern angegeben; nichts eingetragen");
-    return typed.Pictures;
+    return StepPictures(layout, text);
 }

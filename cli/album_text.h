@@ -32,12 +32,7 @@ std::size_t Columns(const std::string& text);
 // "1,50 €".
 std::string EuroText(double euros);
 
-// A section as a collector names it: "MEX 1-20", "00", "ITA01-18", and
-// after its name where it has one: "Rusija (001-006)".
-std::string SectionName(const TAlbumLayout& layout, const TLayoutSection& section);
-
-// The pictures typed for one step; refuses (EStoreRefused) a text with a
-// code outside the album or a piece it cannot read, naming them, and an
-// empty one.
+// The pictures typed for one step, the arguments read as one text (see
+// step_pictures.h).
 std::vector<std::int32_t> TypedPictures(const TAlbumLayout& layout, const std::vector<std::string>& codes);
 

@@ -4,7 +4,7 @@
 #include "core/exact/exact_law.h"
 #include "core/fields/read_field.h"
 #include "core/text/float_chars.h"
-#include "presentation/decimal_text.h"
+#include "core/text/decimal_text.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,7 +3,7 @@
 #include "cli/command_options.h"
 #include "core/text/float_chars.h"
 
-#include "presentation/decimal_text.h"
+#include "core/text/decimal_text.h"
 #include "presentation/plan_wording.h"
 #include "core/errors.h"
 #include "core/planning/german_number.h"

@@ -1,8 +1,9 @@
 #include "cli/swapmeet_participants.h"
 
 #include "cli/command_options.h"
-#include "core/album/album_state.h"
+#include "core/album/meet_participant.h"
 #include "core/files/file_system.h"
+#include "core/swapmeet/meet_lists.h"
 #include "core/text/excerpt.h"
 #include "core/text/names.h"
 #include "core/text/utf8.h"
@@ -33,36 +34,6 @@ std::string ReadListFile(const std::string& file, std::istream& in)
     case TReadFault::TooLong: throw ESwapMeetError("Die Datei „" + Excerpt(file) + "“ ist länger als 16 MiB");
     default: throw ESwapMeetError("Die Datei „" + Excerpt(file) + "“ kann nicht gelesen werden");
     }
-}
-
-TSwapMeetParticipant AlbumParticipant(const TAlbum& album)
-{
-    TSwapMeetParticipant participant;
-    participant.Name = album.Name;
-    participant.PacketSize = album.Settings.PacketSize;
-    participant.Missing = MissingPictures(album);
-    participant.Doubles = DoublePictures(album);
-    return participant;
-}
-
-TSwapMeetParticipant ListParticipant(const TAlbumLayout& layout, const TNamedList& list)
-{
-    TPastedLists lists;
-    try {
-        lists = ReadPastedLists(layout, list.Text);
-    } catch (const EPictureTextError& error) {
-        throw ESwapMeetError("Liste von " + Excerpt(list.Name) + ": " + error.Message());
-    }
-    if (!lists.NotRead.empty()) {
-        const TNotRead& first = lists.NotRead.front();
-        throw ESwapMeetError("Liste von " + Excerpt(list.Name) + ", Zeile " + std::to_string(first.Line) + ": „" +
-                             Excerpt(first.Text) + "“ ist kein Bild des Albums");
-    }
-    TSwapMeetParticipant participant;
-    participant.Name = list.Name;
-    participant.Missing = std::move(lists.Missing);
-    participant.Doubles = std::move(lists.Doubles);
-    return participant;
 }
 
 }  // namespace
@@ -112,9 +83,9 @@ TGatheredMeet GatherSwapMeet(const TSwapMeetOptions& options, TAlbumStore* store
         } else if (!album.Layout.SamePictures(input.Layout)) {
             throw ESwapMeetError("Das Album „" + album.Name + "“ hat andere Bilder als " + *layoutFrom);
         }
+        input.Participants.push_back(MeetParticipant(album));
         if (!packet)
-            packet = album.Settings.PacketSize;
-        input.Participants.push_back(AlbumParticipant(album));
+            packet = input.Participants.back().PacketSize;
     }
     meet.AlbumParticipants = input.Participants.size();
     if (options.Packet)
@@ -122,7 +93,8 @@ TGatheredMeet GatherSwapMeet(const TSwapMeetOptions& options, TAlbumStore* store
     for (const std::string& file : options.Lists) {
         const std::string fallback =
             file == "-" ? std::string("Standardeingabe") : ValidUtf8(std::filesystem::path(file).stem().string());
-        TSwapMeetParticipant participant = ListParticipant(input.Layout, NamedList(ReadListFile(file, in), fallback));
+        const TNamedList list = NamedList(ReadListFile(file, in), fallback);
+        TSwapMeetParticipant participant = ListParticipant(input.Layout, list.Name, list.Text);
         participant.PacketSize = packet.value_or(7);
         input.Participants.push_back(std::move(participant));
     }

@@ -1,6 +1,6 @@
 #include "planner/chart_hover.h"
 
-#include "presentation/decimal_text.h"
+#include "core/text/decimal_text.h"
 
 #include <QAbstractAxis>
 #include <QChart>

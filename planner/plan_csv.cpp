@@ -1,7 +1,7 @@
 #include "planner/plan_csv.h"
 
 #include "planner/plan_inputs.h"
-#include "presentation/decimal_text.h"
+#include "core/text/decimal_text.h"
 
 #include <cmath>
 #include <sstream>

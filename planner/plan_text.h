@@ -11,7 +11,7 @@
 #pragma once
 
 #include "planner/plan_outcome.h"
-#include "presentation/decimal_text.h"
+#include "core/text/decimal_text.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "presentation/plan_wording.h"
 
-#include "presentation/decimal_text.h"
+#include "core/text/decimal_text.h"
 
 #include <cmath>
 

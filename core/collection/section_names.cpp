@@ -14,6 +14,19 @@ bool IsKeyToken(const TCodeToken& token) { return token.Kind == Kind::Word || to
 
 }  // namespace
 
+std::string SectionName(const TAlbumLayout& layout, const TLayoutSection& section)
+{
+    std::string codes = layout.Code(section.Start);
+    if (section.Count() > 1) {
+        // The last number without its label: "MEX 1-20", "ITA01-18".
+        std::string last = std::to_string(section.Last);
+        if (static_cast<int>(last.size()) < section.Width)
+            last.insert(0, static_cast<std::size_t>(section.Width) - last.size(), '0');
+        codes += "-" + last;
+    }
+    return section.Name.empty() ? codes : section.Name + " (" + codes + ")";
+}
+
 std::vector<std::string> SectionNameKeys(std::string_view name)
 {
     std::vector<std::string> keys;

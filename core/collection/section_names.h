@@ -20,6 +20,11 @@
 #include <string_view>
 #include <vector>
 
+// A section as a collector names it in a report: its first code and, for
+// more than one picture, its last number ("MEX 1-20", "00", "ITA01-18"),
+// after its name where it has one ("Rusija (001-006)").
+std::string SectionName(const TAlbumLayout& layout, const TLayoutSection& section);
+
 // The keys of a section's name, in the order written; none for "".
 std::vector<std::string> SectionNameKeys(std::string_view name);
 

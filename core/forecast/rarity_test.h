@@ -89,11 +89,10 @@ void AdjustForTests(TRarityReport& report);
 // every section EnoughData: 0 when they already have it (or there is only
 // one section), -1 when no packet has been opened yet to tell.
 std::int64_t MorePacketsNeeded(const TRarityReport& report);
+// The packets to open beyond `report.Packets` until `section` and the
+// rest beside it both expect enough pictures to test (at least 1 packet,
+// also when they already do); -1 while no packet tells how full one is.
+std::int64_t MorePacketsFor(const TRarityReport& report, const TSectionRarity& section);
 
 // The level below which an adjusted p-value raises an alarm.
 constexpr double RaritySignificance = 0.05;
-
-// The report in plain German: per section whether it seems rarer or more
-// common, and when there are too few packets to tell, saying how many
-// more would be needed roughly.
-std::string RarityText(const TRarityReport& report);

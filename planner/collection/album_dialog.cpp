@@ -1,13 +1,15 @@
 #include "planner/collection/album_dialog.h"
 
 #include "core/planning/german_number.h"
-#include "presentation/decimal_text.h"
+#include "core/store/album_checks.h"
+#include "core/text/decimal_text.h"
 
 #include <QLayout>
 #include <QPushButton>
 #include <QTimer>
 
 #include <exception>
+#include <limits>
 
 namespace {
 
@@ -112,11 +114,11 @@ void TAlbumDialog::Check()
         ok = false;
     }
 
+    // The fields are read here; whether the settings they give are allowed
+    // is the store's rule, with its message.
     QStringList problems;
     TAlbumSettings settings;
     settings.PacketSize = PacketField->value();
-    if (Layout_ && settings.PacketSize > Layout_->PictureCount())
-        problems << QStringLiteral("Eine Tüte kann nicht mehr Bilder enthalten als das Album");
     const struct {
         QLineEdit* Field;
         std::optional<double>* Value;
@@ -135,13 +137,22 @@ void TAlbumDialog::Check()
     bool capGood = true;
     if (!cap.isEmpty()) {
         const int value = cap.toInt(&capGood);
-        capGood = capGood && value >= 0;
         if (capGood)
             settings.OrderCap = value;
     }
     OrderCapField->setStyleSheet(capGood ? QString() : ProblemStyle);
     if (!capGood)
         problems << QStringLiteral("Höchstens nachbestellbar: eine ganze Zahl ab 0 oder leer");
+    PacketField->setStyleSheet({});
+    if (problems.isEmpty()) {
+        const std::int32_t pictures = Layout_ ? Layout_->PictureCount() : std::numeric_limits<std::int32_t>::max();
+        if (const auto problem = ::SettingsProblem(settings, pictures)) {
+            QWidget* const fields[] = {PacketField, PacketPriceField, OrderPriceField, OrderFeeField, OrderCapField,
+                                       BudgetField};
+            fields[static_cast<int>(problem->Field)]->setStyleSheet(ProblemStyle);
+            problems << QString::fromStdString(problem->Message);
+        }
+    }
     SettingsProblem->setText(problems.join(QLatin1Char('\n')));
     SettingsProblem->setVisible(!problems.isEmpty());
     Settings_ = settings;

@@ -6,7 +6,8 @@
 #include "planner/plan_outcome.h"
 #include "planner/plan_text.h"
 #include "presentation/axis_ticks.h"
-#include "presentation/decimal_text.h"
+#include "core/forecast/on_track_text.h"
+#include "core/text/decimal_text.h"
 
 #include <QAreaSeries>
 #include <QChart>
@@ -90,15 +91,8 @@ void TForecastPage::Compute()
         const TPlanInput input = ForecastInput(CollectionStateOf(album), settings);
         const auto packets = Collection_.PacketLog();
         Track_ = AlbumOnTrack(album, packets);
-        TrackText_ = QStringLiteral("Bisher: %1 Tüten, %2 € ausgegeben").arg(Track_.Packets)
-                         .arg(QString::fromStdString(DecimalText(album.Spent(), 2)));
-        if (Track_.Packets > 0) {
-            TrackText_ += QStringLiteral("\nAus deinen Tüten hast du %1 verschiedene Bilder (im Mittel hätten Sammler "
-                                         "%2): mehr als %3 der Sammler nach so vielen Tüten haben")
-                              .arg(Track_.Distinct)
-                              .arg(QString::fromStdString(DecimalText(Track_.ExpectedDistinct, 1)))
-                              .arg(QString::fromStdString(PercentText(Track_.ShareBehind, 1 - Track_.ShareBehind)));
-        }
+        // One line each, without the last line break.
+        TrackText_ = QString::fromStdString(OnTrackText(Track_, album.Spent())).trimmed();
         auto path = std::make_shared<TPath>();
         std::set<std::int32_t> seen;
         path->Distinct.push_back(0);

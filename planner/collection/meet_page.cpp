@@ -1,11 +1,12 @@
 #include "planner/collection/meet_page.h"
 
-#include "core/album/album_state.h"
+#include "core/album/meet_participant.h"
 #include "core/files/file_system.h"
+#include "core/swapmeet/meet_lists.h"
 #include "planner/collection/collection_model.h"
 #include "planner/flow_layout.h"
 #include "planner/collection/step_text.h"
-#include "presentation/decimal_text.h"
+#include "core/text/decimal_text.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,16 +18,6 @@
 #include <exception>
 
 namespace {
-
-TSwapMeetParticipant ParticipantOf(const TAlbum& album)
-{
-    TSwapMeetParticipant p;
-    p.Name = album.Name;
-    p.Missing = MissingPictures(album);
-    p.Doubles = DoublePictures(album);
-    p.PacketSize = std::min(album.Settings.PacketSize, album.Layout.PictureCount());
-    return p;
-}
 
 std::int64_t Spare(const std::vector<TPictureCount>& doubles)
 {
@@ -85,7 +76,7 @@ void TMeetPage::RefillTable()
 {
     std::vector<std::tuple<QString, QString, std::size_t, std::int64_t>> rows;
     if (Collection_.HasAlbum()) {
-        const TSwapMeetParticipant me = ParticipantOf(Collection_.Album());
+        const TSwapMeetParticipant me = MeetParticipant(Collection_.Album());
         rows.emplace_back(QString::fromStdString(me.Name), QStringLiteral("dein Album"), me.Missing.size(),
                           Spare(me.Doubles));
     }
@@ -111,7 +102,7 @@ bool TMeetPage::AddAlbum(const QString& album)
             throw EStoreRefused("Das Album „" + other.Name + "“ hat andere Bilder als das gewählte");
         if (other.Name == Collection_.Album().Name)
             throw EStoreRefused("Das gewählte Album ist schon dabei");
-        Guests_.push_back({ParticipantOf(other), album});
+        Guests_.push_back({MeetParticipant(other), album});
         Restart();
         return true;
     } catch (const std::exception& error) {
@@ -125,17 +116,12 @@ bool TMeetPage::AddPasted(const QString& name, const QString& text)
     try {
         if (!Collection_.HasAlbum())
             throw EStoreRefused("Kein Album gewählt");
-        const TAlbumLayout& layout = Collection_.Album().Layout;
-        const TPastedLists lists = ReadPastedLists(layout, text.toStdString());
-        TSwapMeetParticipant p;
-        p.Name = name.trimmed().toStdString();
-        p.Missing = lists.Missing;
-        p.Doubles = lists.Doubles;
-        p.PacketSize = std::min(Collection_.Album().Settings.PacketSize, layout.PictureCount());
+        const TAlbum& album = Collection_.Album();
+        TSwapMeetParticipant p = ListParticipant(album.Layout, name.trimmed().toStdString(), text.toStdString());
+        // A guest with lists buys packets like the album's own.
+        p.PacketSize = MeetParticipant(album).PacketSize;
         Guests_.push_back({std::move(p), QString()});
         Restart();
-        if (!lists.NotRead.empty())
-            emit Message(QStringLiteral("%1: %2 Stellen nicht gelesen").arg(name).arg(lists.NotRead.size()));
         return true;
     } catch (const std::exception& error) {
         emit Message(QString::fromUtf8(error.what()));
@@ -200,10 +186,10 @@ void TMeetPage::Compute()
     // when added: another program may have changed them meanwhile.
     TSwapMeetParticipant me;
     try {
-        me = ParticipantOf(Collection_.Store().Load(Collection_.AlbumName().toStdString()));
+        me = MeetParticipant(Collection_.Store().Load(Collection_.AlbumName().toStdString()));
         for (TGuest& guest : Guests_) {
             if (!guest.Album.isEmpty())
-                guest.Participant = ParticipantOf(Collection_.Store().Load(guest.Album.toStdString()));
+                guest.Participant = MeetParticipant(Collection_.Store().Load(guest.Album.toStdString()));
         }
     } catch (const std::exception& error) {
         ResultText->setPlainText(QString::fromUtf8(error.what()));
@@ -287,7 +273,7 @@ bool TMeetPage::Apply()
         const auto applied = Collection_.RecordSwapMeet(*Input_, *Result_, albums).size();
         for (TGuest& guest : Guests_) {
             if (!guest.Album.isEmpty())
-                guest.Participant = ParticipantOf(Collection_.Store().Load(guest.Album.toStdString()));
+                guest.Participant = MeetParticipant(Collection_.Store().Load(guest.Album.toStdString()));
         }
         RefillTable();
         emit Message(QStringLiteral("Tauschtreffen in %1 Alben eingetragen").arg(applied));

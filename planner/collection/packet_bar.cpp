@@ -1,7 +1,7 @@
 #include "planner/collection/packet_bar.h"
 
-#include "core/collection/picture_text.h"
 #include "core/album/step_guards.h"
+#include "core/collection/step_pictures.h"
 #include "planner/collection/collection_model.h"
 #include "planner/collection/step_text.h"
 
@@ -83,25 +83,10 @@ bool TPacketBar::RecordTyped()
     try {
         const TAlbum& album = Collection_.Album();
         const std::string text = PacketField->text().toStdString();
-        const TTypedPictures typed = ReadTypedPictures(album.Layout, text);
-        if (!typed.NotRead.empty()) {
-            QStringList pieces;
-            for (const TNotRead& piece : typed.NotRead)
-                pieces << QStringLiteral("„%1“").arg(QString::fromStdString(piece.Text));
-            ShowProblem(QStringLiteral("Nicht im Album oder nicht lesbar: %1 – nichts eingetragen")
-                            .arg(pieces.join(QStringLiteral(", "))));
-            return false;
-        }
-        if (typed.Pictures.empty()) {
-            ShowProblem(QStringLiteral("Bitte die Codes der Tüte eingeben"));
-            return false;
-        }
-        if (static_cast<std::int32_t>(typed.Pictures.size()) > album.Settings.PacketSize) {
-            ShowProblem(QStringLiteral("%1 Bilder, aber eine Tüte enthält höchstens %2 – nichts eingetragen")
-                            .arg(typed.Pictures.size()).arg(album.Settings.PacketSize));
-            return false;
-        }
-        if (const auto shortPacket = ShortPacket(album, typed.Pictures)) {
+        // Unreadable codes, an empty line and too many pictures for a packet
+        // are refused by the core with its message, shown at the field.
+        const std::vector<std::int32_t> pictures = StepPictures(album.Layout, text);
+        if (const auto shortPacket = ShortPacket(album, pictures)) {
             const auto answer = QMessageBox::question(
                 this, QStringLiteral("Angebrochene Tüte"),
                 QString::fromStdString(ShortPacketText(*shortPacket))
@@ -113,7 +98,7 @@ bool TPacketBar::RecordTyped()
             }
         }
         const TAlbumLayout layout = album.Layout;
-        const TPacketOutcome outcome = Collection_.RecordPacket(typed.Pictures);
+        const TPacketOutcome outcome = Collection_.RecordPacket(pictures);
         ClearProblem();
         PacketField->clear();
         QString line = outcome.New.empty() ? QStringLiteral("Neu: keine")

@@ -1,5 +1,7 @@
 #include "planner/collection/rarity_page.h"
 
+#include "core/forecast/album_rarity.h"
+#include "core/forecast/rarity_text.h"
 #include "planner/collection/collection_model.h"
 #include "presentation/rarity_axis.h"
 
@@ -24,7 +26,7 @@ const QString Caption = QStringLiteral("Geschätzter Faktor je Abschnitt (1: so 
 constexpr double LabelGap = 10;
 
 // A section's name under the chart: its label where that alone tells the
-// section ("MEX"), otherwise its range ("1–20").
+// section ("MEX"), otherwise its name in the report ("1-20").
 QStringList ChartLabels(const TAlbumLayout& layout, const std::vector<std::string>& names)
 {
     QStringList labels;
@@ -91,22 +93,7 @@ void TRarityPage::Compute()
         ComputeButton->setEnabled(false);
         Watcher_.setFuture(QtConcurrent::run([layout, packets = std::move(packets)]() -> TAnswer {
             try {
-                std::vector<TRaritySectionInput> sections;
-                for (const TLayoutSection& section : layout.Sections()) {
-                    std::string name = layout.Code(section.Start);
-                    if (section.Count() > 1)
-                        name += "–" + layout.Code(section.Start + section.Count() - 1);
-                    if (!section.Name.empty())
-                        name = section.Name + " (" + name + ")";
-                    sections.push_back({name, section.Count(), 0});
-                }
-                for (const auto& packet : packets) {
-                    for (const std::int32_t picture : packet) {
-                        const TLayoutSection& section = layout.SectionOf(picture);
-                        ++sections[static_cast<std::size_t>(&section - layout.Sections().data())].Drawn;
-                    }
-                }
-                TRarityReport report = TestRarity(sections, static_cast<std::int64_t>(packets.size()));
+                TRarityReport report = TestAlbumRarity(layout, packets);
                 std::vector<std::string> names;
                 for (const TSectionRarity& section : report.Sections)
                     names.push_back(section.Name);

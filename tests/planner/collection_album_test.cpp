@@ -73,6 +73,42 @@ TEST_F(TCollectionWindowTest, NewAlbumDialogShowsItsPreviewAndProblemWhole)
     }
 }
 
+// Settings the store would refuse are refused in the dialog already, with
+// the store's own message and the field marked; text that is no amount is
+// the dialog's to explain.
+TEST_F(TCollectionWindowTest, NewAlbumDialogRefusesSettingsWithTheStoresMessage)
+{
+    TAlbumDialog dialog(Window.get());
+    dialog.NameField->setText(QStringLiteral("WM"));
+    dialog.LayoutField->setText(QStringLiteral("1-5"));
+    const struct {
+        int Packet;
+        const char* Budget;
+        const char* Cap;
+        QWidget* Marked;
+        const char* Problem;
+    } cases[] = {
+        {6, "", "", dialog.PacketField, "Eine Tüte kann höchstens 5 Bilder enthalten, so viele hat das Album"},
+        {5, "", "-2", dialog.OrderCapField, "Die Grenze für Nachbestellungen darf nicht negativ sein"},
+        {5, "zehn", "", dialog.BudgetField, "Budget: bitte einen Betrag wie 0,90 eingeben"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Problem);
+        dialog.PacketField->setValue(c.Packet);
+        dialog.BudgetField->setText(QString::fromUtf8(c.Budget));
+        dialog.OrderCapField->setText(QString::fromUtf8(c.Cap));
+        EXPECT_EQ(dialog.SettingsProblem->text(), QString::fromUtf8(c.Problem));
+        EXPECT_FALSE(c.Marked->styleSheet().isEmpty());
+        EXPECT_FALSE(dialog.Buttons->button(QDialogButtonBox::Ok)->isEnabled());
+    }
+    dialog.PacketField->setValue(5);
+    dialog.BudgetField->setText(QStringLiteral("10"));
+    dialog.OrderCapField->clear();
+    EXPECT_TRUE(dialog.SettingsProblem->text().isEmpty());
+    EXPECT_TRUE(dialog.PacketField->styleSheet().isEmpty());
+    EXPECT_TRUE(dialog.Buttons->button(QDialogButtonBox::Ok)->isEnabled());
+}
+
 // An album's checklist pasted as the layout, one section a line: its
 // numbers are the codes, its names head the grid's sections with their
 // progress and the lines of the lists, and a name typed in the packet

@@ -103,6 +103,13 @@ TEST_F(TCollectionWindowTest, ASwapMeetOfThreeGivesTheCoresArrangementAndIsAppli
     ASSERT_TRUE(page.AddAlbum(QStringLiteral("Ben")));
     ASSERT_TRUE(page.AddPasted(QStringLiteral("Cem"), QStringLiteral("Fehlen: 1, 2\nDoppelte: 11, 12, 3 (2x)")));
     EXPECT_FALSE(page.AddAlbum(QStringLiteral("Anna")));  // already there
+    // A list read only in part is refused, as by the companion: swaps
+    // arranged on half a list would hand over pictures nobody asked for.
+    QString message;
+    const auto connection = QObject::connect(&page, &TMeetPage::Message, [&](const QString& text) { message = text; });
+    EXPECT_FALSE(page.AddPasted(QStringLiteral("Dora"), QStringLiteral("Fehlen: 1, 2\nDoppelte: 99, 4")));
+    QObject::disconnect(connection);
+    EXPECT_EQ(message, QStringLiteral("Liste von Dora, Zeile 2: „99“ ist kein Bild des Albums"));
     EXPECT_EQ(page.ParticipantsTable->rowCount(), 3);
 
     for (const int mode : {1, 0}) {

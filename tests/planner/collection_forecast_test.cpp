@@ -106,6 +106,7 @@ TEST_F(TCollectionWindowTest, TheRarityPageEstimatesEachSection)
     ASSERT_TRUE(WaitFor([&] { return page.Report().has_value() && !page.Busy(); }));
     ASSERT_EQ(page.Report()->Sections.size(), 2u);
     EXPECT_EQ(page.Report()->Sections[1].Drawn, 30);
+    EXPECT_EQ(page.Report()->Sections[1].Name, "B 1-20");  // as the companion names it
     EXPECT_LT(page.Report()->Sections[1].Factor, 0.5);
     EXPECT_FALSE(page.ReportText->toPlainText().isEmpty());
     // A point per section, an interval each and the line at 1.

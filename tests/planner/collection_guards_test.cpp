@@ -130,7 +130,7 @@ TEST_F(TCollectionWindowTest, TheWindowAsksBeforeRecordingAShortPacket)
     TypePacket(QStringLiteral("MEX 6 KOR MEX 7 00"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(Album().Packets, 1);
-    EXPECT_TRUE(bar.ProblemLabel->text().contains(QStringLiteral("„KOR“"))) << bar.ProblemLabel->text().toStdString();
+    EXPECT_EQ(bar.ProblemLabel->text(), QStringLiteral("Nicht im Album oder nicht lesbar: KOR; nichts eingetragen"));
 
     TypePacket(QStringLiteral("MEX 6 KOR 1 00"));
     EXPECT_EQ(Album().Packets, 2);

@@ -1,4 +1,5 @@
 #include "core/collection/picture_text.h"
+#include "core/collection/step_pictures.h"
 #include "tests/core/collection/not_read_texts.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,35 @@ TEST(TypedPictures, RefusesMoreCopiesThanAnyStepCouldHold)
     ASSERT_EQ(read.NotRead.size(), 2u);
     EXPECT_EQ(read.NotRead[0].Line, 11);
     EXPECT_EQ(read.NotRead[0].Text, "1-100000");
+}
+
+// A step's text is recorded whole or not at all: one message names what
+// stops it, the first five pieces at most, and says nothing was recorded.
+TEST(StepPictures, RecordsAllOrRefusesWithOneMessage)
+{
+    const TAlbumLayout layout = TAlbumLayout::Parse("00, MEX 1-20");
+    EXPECT_EQ(Codes(layout, StepPictures(layout, "2x MEX 3, mex1 00")),
+              (std::vector<std::string>{"MEX 3", "MEX 3", "MEX 1", "00"}));
+    const struct {
+        const char* Text;
+        const char* Message;
+    } refused[] = {
+        {"MEX 1 KOR 2", "Nicht im Album oder nicht lesbar: KOR 2; nichts eingetragen"},
+        {"A B C D E F G MEX 1", "Nicht im Album oder nicht lesbar: A B C D E F G; nichts eingetragen"},
+        {"21\n22\n23\n24\n25\n26\n27 MEX 1",
+         "Nicht im Album oder nicht lesbar: 21, 22, 23, 24, 25 und 2 weitere; nichts eingetragen"},
+        {"", "Keine Bildnummern angegeben; nichts eingetragen"},
+        {" ,; \n", "Keine Bildnummern angegeben; nichts eingetragen"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.Text);
+        try {
+            StepPictures(layout, c.Text);
+            ADD_FAILURE() << "recorded";
+        } catch (const EStepPicturesError& error) {
+            EXPECT_EQ(std::string(error.what()), c.Message);
+        }
+    }
 }
 
 }  // namespace

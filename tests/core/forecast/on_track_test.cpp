@@ -1,6 +1,7 @@
 // The law of the different pictures after some packets, against hand cases
 // and against every possible sequence of packets of small albums.
 #include "core/forecast/album_forecast.h"
+#include "core/forecast/on_track_text.h"
 
 #include <gtest/gtest.h>
 
@@ -178,4 +179,16 @@ TEST(OnTrack, RefusesImpossibleQuestions)
     };
     for (const TCase& c : cases)
         EXPECT_THROW(OnTrack(c.Album, c.Packet, c.Packets, c.Distinct), EForecastError);
+}
+
+// Before the first packet there is nothing to compare; afterwards the
+// collector is compared with all who opened as many packets.
+TEST(OnTrack, SaysHowTheCollectorStands)
+{
+    EXPECT_EQ(OnTrackText(TOnTrack{}, 0), "Bisher: 0 Tüten, 0,00 € ausgegeben\n");
+    // Two packets of one from ten: the same picture twice in a tenth of them.
+    EXPECT_EQ(OnTrackText(OnTrack(10, 1, 2, 2), 1.5),
+              "Bisher: 2 Tüten, 1,50 € ausgegeben\n"
+              "Aus deinen Tüten hast du 2 verschiedene Bilder (im Mittel hätten Sammler 1,9): mehr als "
+              "10,00 % der Sammler nach so vielen Tüten haben\n");
 }

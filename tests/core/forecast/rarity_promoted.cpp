@@ -6,7 +6,9 @@
 
 #define TestRarity PromotedTestRarity
 #define MorePacketsNeeded PromotedMorePacketsNeeded
+#define MorePacketsFor PromotedMorePacketsFor
 #define RarityText PromotedRarityText
 #define AdjustForTests PromotedAdjustForTests
 #define VerdictWord PromotedVerdictWord
 #include "core/forecast/rarity_test.cpp"
+#include "core/forecast/rarity_text.cpp"

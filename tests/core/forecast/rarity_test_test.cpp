@@ -1,8 +1,9 @@
 // The test of rarity: its statistics against hand-computed values, against
 // packets drawn with a known factor and with equal odds, and its text.
 #include "core/forecast/rarity_test.h"
+#include "core/forecast/rarity_text.h"
 #include "core/planning/plan_random.h"
-#include "presentation/decimal_text.h"
+#include "core/text/decimal_text.h"
 #include "tests/core/forecast/rarity_promoted.h"
 
 #include <gtest/gtest.h>

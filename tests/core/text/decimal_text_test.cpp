@@ -1,4 +1,4 @@
-#include "presentation/decimal_text.h"
+#include "core/text/decimal_text.h"
 
 #include <gtest/gtest.h>
 
