@@ -243,10 +243,15 @@ double StorageBytes(const TSimulationInput& input)
 std::vector<std::uint64_t> SpreadStarts(const TSimulationInput& input, int threads)
 {
     const double draws = ExpectedDraws(input);
-    threads = std::min<int>(threads, static_cast<int>(std::max(1.0, draws / MinDrawsPerThread)));
+    // Limited in double before the cast: a quotient may be infinite (an
+    // empty album takes no bytes), and an infinite double has no int.
+    const auto limited = [&threads](double most) {
+        return static_cast<int>(std::min(static_cast<double>(threads), std::max(1.0, most)));
+    };
+    threads = limited(draws / MinDrawsPerThread);
     // Every thread has an album of its own.
     const double albumBytes = 4.0 * input.AlbumSize;
-    threads = std::min<int>(threads, static_cast<int>(std::max(1.0, MaxAlbumBytes / albumBytes)));
+    threads = limited(MaxAlbumBytes / albumBytes);
     // Thread k first skips its start, then simulates up to the next start:
     // equal shares when start k is draws * (1 - a^k) / (1 - a^threads).
     const double a = 1.0 - SkipCost;
