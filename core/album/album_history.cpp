@@ -30,6 +30,14 @@ THistoryStep ReversalOf(TStepKind kind, const THistoryStep& target, const THisto
     return step;
 }
 
+void TakeEffect(THistoryStep& step, const THistoryStep& effect)
+{
+    step.PacketDelta = effect.PacketDelta;
+    step.Cost = effect.Cost;
+    step.SettingsBefore = effect.SettingsBefore;
+    step.SettingsAfter = effect.SettingsAfter;
+}
+
 double RoundedMoney(double euros)
 {
     const double rounded = std::round(euros * 1e9) / 1e9;
@@ -79,22 +87,14 @@ void TAlbumHistory::Apply(THistoryStep step)
             RefuseOutOfOrder();
         const THistoryStep& target = Steps_[done.back()];
         const THistoryStep& original = OriginalOf(target);
-        const THistoryStep effect = ReversalOf(TStepKind::Undo, target, original);
-        step.PacketDelta = effect.PacketDelta;
-        step.Cost = effect.Cost;
-        step.SettingsBefore = effect.SettingsBefore;
-        step.SettingsAfter = effect.SettingsAfter;
+        TakeEffect(step, ReversalOf(TStepKind::Undo, target, original));
         done.pop_back();
         undone.push_back(static_cast<std::size_t>(original.Seq - 1));
     } else if (step.Kind == TStepKind::Redo) {
         if (undone.empty() || Steps_[undone.back()].Seq != step.Target)
             RefuseOutOfOrder();
         const THistoryStep& target = Steps_[undone.back()];
-        const THistoryStep effect = ReversalOf(TStepKind::Redo, target, target);
-        step.PacketDelta = effect.PacketDelta;
-        step.Cost = effect.Cost;
-        step.SettingsBefore = effect.SettingsBefore;
-        step.SettingsAfter = effect.SettingsAfter;
+        TakeEffect(step, ReversalOf(TStepKind::Redo, target, target));
         undone.pop_back();
         done.push_back(index);
     } else {

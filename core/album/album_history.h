@@ -31,6 +31,11 @@
 // for a redo the step it repeated. No Seq, Uid or Time yet.
 THistoryStep ReversalOf(TStepKind kind, const THistoryStep& target, const THistoryStep& original);
 
+// Gives an undo or redo read from elsewhere (a row, an export) the effect
+// that `ReversalOf` derived: its packets, money and settings, never what
+// the step itself claimed.
+void TakeEffect(THistoryStep& step, const THistoryStep& effect);
+
 // A sum of euros rounded far below a cent, as the money is kept, so that
 // giving back what was spent leaves exactly nothing, never -0,00 €.
 double RoundedMoney(double euros);

@@ -252,10 +252,7 @@ void DeriveEffect(TAlbumRows& rows, const TAlbumRow& album, TStepRecord& step, c
     if (!original)
         RefuseText("ein Schritt bezieht sich auf einen unbekannten");
     const THistoryStep effect = ReversalOf(step.Kind, *target, *original);
-    step.PacketDelta = effect.PacketDelta;
-    step.Cost = effect.Cost;
-    step.SettingsBefore = effect.SettingsBefore;
-    step.SettingsAfter = effect.SettingsAfter;
+    TakeEffect(step, effect);
     if (step.Added != effect.Added || step.Removed != effect.Removed)
         RefuseText("ein Schritt passt nicht zu dem, den er zurücknimmt oder wiederholt");
 }
