@@ -84,6 +84,8 @@ export interface Sammelbilder {
     exportAlbum(name: string): Promise<string>;
     /** text: an export file; as: import someone else's album under this name. */
     importAlbum(text: string, options?: { as?: string }): Promise<CompanionJson>;
+    /** An album command's German text, e.g. ['missing', name] or ['swap', name, '--friend', '-']. */
+    albumText(args: string[], input?: string): Promise<string>;
     /** Any companion command: its standard output. */
     run(args: string[], input?: string): Promise<string>;
 }

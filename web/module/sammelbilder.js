@@ -228,6 +228,12 @@
             }
         }
 
+        // An album command's German text as the companion prints it (the
+        // collectors' lists, a swap's reply to send).
+        albumText(args, input) {
+            return this.run(['album', '--db', DbPath, ...args], input);
+        }
+
         albumList() { return this.album(['list']); }
         newAlbum(name, settings) { return this.album(['new', name], settings); }
         settings(name, settings) { return this.album(['settings', name], settings); }
