@@ -1,0 +1,55 @@
+// The albums on this device: choose one, or start a new one with its
+// layout as printed in the album (e.g. "1-640, FWC 1-20") and its packet.
+import { useState } from 'preact/hooks';
+import { formatEuro, formatInteger } from './format.js';
+
+export function Albums({ albums, album, choose, act }) {
+    const [form, setForm] = useState({ name: '', layout: '', packet: '5', packetPrice: '' });
+    const field = (key) => ({
+        value: form[key],
+        onInput: (event) => setForm({ ...form, [key]: event.currentTarget.value }),
+    });
+
+    const create = async (event) => {
+        event.preventDefault();
+        const settings = { layout: form.layout, packet: form.packet };
+        if (form.packetPrice.trim())
+            settings.packetPrice = form.packetPrice.trim();
+        const made = await act((a) => a.newAlbum(form.name.trim(), settings));
+        if (made)
+            choose(made.Album);
+    };
+
+    return (
+        <section aria-labelledby="alben-titel">
+            <h1 id="alben-titel">Alben</h1>
+            {albums.length === 0 && <p>Noch kein Album auf diesem Gerät.</p>}
+            <ul class="album-list">
+                {albums.map((a) => (
+                    <li key={a.Name}>
+                        <button type="button" class="album-choice" aria-current={a.Name === album ? 'true' : undefined}
+                            onClick={() => choose(a.Name)}>
+                            <strong>{a.Name}</strong>
+                            <span>
+                                {formatInteger(a.Pictures - a.Missing)} von {formatInteger(a.Pictures)} Bildern,
+                                {' '}{formatInteger(a.Doubles)} doppelt, {formatInteger(a.Packets)} Tüten, {formatEuro(a.Spent)}
+                            </span>
+                        </button>
+                    </li>
+                ))}
+            </ul>
+            <h2>Neues Album</h2>
+            <form class="form" onSubmit={create}>
+                <label>Name<input required autocomplete="off" {...field('name')} /></label>
+                <label>Bildnummern wie im Album
+                    <input required autocomplete="off" placeholder="1-640, FWC 1-20" {...field('layout')} />
+                </label>
+                <label>Bilder je Tüte<input required inputmode="numeric" {...field('packet')} /></label>
+                <label>Preis je Tüte (€, wenn bekannt)
+                    <input inputmode="decimal" placeholder="0,90" {...field('packetPrice')} />
+                </label>
+                <button type="submit" class="primary">Album anlegen</button>
+            </form>
+        </section>
+    );
+}

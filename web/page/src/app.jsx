@@ -1,0 +1,118 @@
+// The page's frame: the chosen album, undo and redo at the top, the pages
+// below, a bar of page buttons at the bottom within a thumb's reach. Every
+// step goes through the core (api); the page only shows its answers.
+import { useCallback, useEffect, useState } from 'preact/hooks';
+import { Albums } from './albums.jsx';
+import { PacketLine } from './packet.jsx';
+import { Grid } from './grid.jsx';
+import { Lists } from './lists.jsx';
+import { Swap } from './swap.jsx';
+import { Forecast } from './forecast.jsx';
+import { loadNewVersion, waitingWorker } from './update.js';
+import { useSignal } from './signal.js';
+import { stepText } from './steps.js';
+
+const pages = [
+    { id: 'tuete', label: 'Tüte', needsAlbum: true },
+    { id: 'album', label: 'Album', needsAlbum: true },
+    { id: 'listen', label: 'Listen', needsAlbum: true },
+    { id: 'tausch', label: 'Tausch', needsAlbum: true },
+    { id: 'prognose', label: 'Prognose', needsAlbum: true },
+    { id: 'alben', label: 'Alben', needsAlbum: false },
+];
+
+const LastAlbumKey = 'sammelbilder.album';
+
+export function App({ api }) {
+    const [albums, setAlbums] = useState(null);
+    const [album, setAlbum] = useState(() => localStorage.getItem(LastAlbumKey));
+    const [page, setPage] = useState('tuete');
+    const [revision, setRevision] = useState(0);
+    const [message, setMessage] = useState(null);
+    const newVersion = useSignal(waitingWorker);
+
+    // Runs one step of the core; a refusal shows as the core words it.
+    const act = useCallback(async (step, { changes = true } = {}) => {
+        try {
+            const result = await step(api);
+            if (changes)
+                setRevision((r) => r + 1);
+            return result;
+        } catch (error) {
+            setMessage({ error: true, text: error.message || String(error) });
+            return undefined;
+        }
+    }, [api]);
+
+    useEffect(() => {
+        act((a) => a.albumList(), { changes: false }).then((list) => setAlbums(list || []));
+    }, [act, revision]);
+
+    const choose = (name) => {
+        setAlbum(name);
+        if (name)
+            localStorage.setItem(LastAlbumKey, name);
+        else
+            localStorage.removeItem(LastAlbumKey);
+        setPage('tuete');
+    };
+
+    const known = albums && albums.some((a) => a.Name === album);
+    const current = known ? album : null;
+    const shown = !albums ? null : current ? page : 'alben';
+
+    const undoRedo = async (kind) => {
+        const result = await act((a) => (kind === 'undo' ? a.undo(current) : a.redo(current)));
+        if (result)
+            setMessage({ text: (kind === 'undo' ? 'Zurückgenommen: ' : 'Wiederholt: ') + stepText(result.Target) });
+    };
+
+    const say = (text) => setMessage(text ? { text } : null);
+    const props = { api, album: current, act, revision, say };
+
+    return (
+        <div class="frame">
+            <header class="top">
+                <button type="button" class="album-name" onClick={() => setPage('alben')}
+                    aria-label={current ? `Album ${current}, Alben wählen` : 'Alben wählen'}>
+                    {current || 'Sammelbilder'}
+                </button>
+                {current && (
+                    <span class="undo-redo">
+                        <button type="button" onClick={() => undoRedo('undo')} aria-label="Rückgängig" title="Rückgängig">↶</button>
+                        <button type="button" onClick={() => undoRedo('redo')} aria-label="Wiederholen" title="Wiederholen">↷</button>
+                    </span>
+                )}
+            </header>
+            {newVersion && (
+                <div class="notice" role="status">
+                    Eine neue Version der Seite ist da.
+                    <button type="button" onClick={loadNewVersion}>Jetzt laden</button>
+                </div>
+            )}
+            {message && (
+                <div class={message.error ? 'message error' : 'message'} role={message.error ? 'alert' : 'status'}>
+                    <span>{message.text}</span>
+                    <button type="button" class="close" onClick={() => setMessage(null)} aria-label="Meldung schließen">×</button>
+                </div>
+            )}
+            <main class="page">
+                {shown === null && <p>Die Alben werden gelesen …</p>}
+                {shown === 'alben' && <Albums {...props} albums={albums} choose={choose} />}
+                {shown === 'tuete' && <PacketLine {...props} />}
+                {shown === 'album' && <Grid {...props} />}
+                {shown === 'listen' && <Lists {...props} />}
+                {shown === 'tausch' && <Swap {...props} />}
+                {shown === 'prognose' && <Forecast {...props} />}
+            </main>
+            <nav class="tabs" aria-label="Seiten">
+                {pages.map((p) => (
+                    <button type="button" key={p.id} aria-current={shown === p.id ? 'page' : undefined}
+                        disabled={p.needsAlbum && !current} onClick={() => { setMessage(null); setPage(p.id); }}>
+                        {p.label}
+                    </button>
+                ))}
+            </nav>
+        </div>
+    );
+}

@@ -1,0 +1,297 @@
+// The pocket page end to end in Debian's headless Chromium (playwright-core,
+// no browser download), on a phone (360 × 740, touch) and a desktop
+// (1280 × 800): an album created and its packets typed, undone, tapped and
+// given in the grid; the lists, the swap and the forecast against what the
+// native companion prints for the same steps; the albums after a reload and
+// without a network (the service worker); a hostile pasted list as text.
+//
+// Usage: node page_test.mjs PAGE_DIR NATIVE_CLI
+// With SAMMELBILDER_SHOT_DIR set, a screenshot of every page at both sizes
+// goes there.
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const [pageDir, nativeCli] = process.argv.slice(2).map((p) => path.resolve(p));
+const here = path.dirname(fileURLToPath(import.meta.url));
+const { serve } = await import(path.join(here, '../page/serve.mjs'));
+const shotDir = process.env.SAMMELBILDER_SHOT_DIR;
+
+const Layout = '1-40, MEX 1-10';
+const Friend = 'Fehlen: 3, 7, 40, MEX 4\nDoppelt: 4, 5, 8, 12, MEX 2\n';
+const Hostile = '<img src=x onerror="window.pwned=1"><script>window.pwned=2</script>\nFehlen: 1, <b>2</b>\n';
+
+// The native companion on a database of its own, for the same steps.
+function native() {
+    const db = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'seite-')), 'alben.db');
+    const run = (args, input) => execFileSync(nativeCli, ['album', '--db', db, ...args], { input, encoding: 'utf8' });
+    return { run, json: (args, input) => JSON.parse(run([...args, '--format', 'json'], input)) };
+}
+
+const de2 = (n) => new Intl.NumberFormat('de-DE', { minimumFractionDigits: 2, maximumFractionDigits: 2 }).format(n);
+const de1 = (n) => new Intl.NumberFormat('de-DE', { minimumFractionDigits: 1, maximumFractionDigits: 1 }).format(n);
+const euro = (n) => new Intl.NumberFormat('de-DE', { style: 'currency', currency: 'EUR' }).format(n);
+const list = (codes) => (codes.length ? codes.join(', ') : 'keine');
+
+const sizes = [
+    { name: 'telefon', viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true },
+    { name: 'desktop', viewport: { width: 1280, height: 800 } },
+];
+
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox'] });
+test.after(() => browser.close());
+
+for (const size of sizes) {
+    test(`the page on a ${size.name}`, async (t) => {
+        let server = await serve(pageDir);
+        const origin = `http://127.0.0.1:${server.address().port}`;
+        const { name, ...options } = size;
+        const context = await browser.newContext({ ...options, locale: 'de-DE', serviceWorkers: 'allow' });
+        t.after(() => { context.close(); server.close(); });
+        const page = await context.newPage();
+        const errors = [];
+        page.on('pageerror', (error) => errors.push(error.message));
+        const press = (locator) => (size.hasTouch ? locator.tap() : locator.click());
+        const shot = async (what) => {
+            if (shotDir)
+                await page.screenshot({ path: path.join(shotDir, `${name}-${what}.png`), fullPage: true });
+        };
+        const tab = (label) => press(page.getByRole('navigation').getByRole('button', { name: label, exact: true }));
+        const codes = page.getByLabel('Bildnummern der Tüte');
+        const typePacket = async (text) => {
+            await codes.fill(text);
+            await press(page.getByRole('button', { name: 'Eintragen' }));
+        };
+        const cell = (label) => page.getByRole('button', { name: label, exact: true });
+        const ref = native();
+
+        await page.goto(origin + '/');
+        await page.getByRole('heading', { name: 'Alben' }).waitFor();
+        await shot('alben-leer');
+
+        await t.test('an album is created and its packets typed as collectors write them', async () => {
+            await page.getByLabel('Name').fill('WM');
+            await page.getByLabel('Bildnummern wie im Album').fill(Layout);
+            await page.getByLabel('Bilder je Tüte').fill('5');
+            await page.getByLabel('Preis je Tüte').fill('0,90');
+            await press(page.getByRole('button', { name: 'Album anlegen' }));
+            await page.getByRole('heading', { name: 'Tüte eintragen' }).waitFor();
+            assert.equal(await codes.getAttribute('inputmode'), 'numeric');
+            ref.run(['new', 'WM', '--layout', Layout, '--packet', '5', '--packet-price', '0,90']);
+
+            for (const packet of ['1 2 3 3 MEX4', '7, 8 9 40 mex 10', '5 6 7 7 11']) {
+                await typePacket(packet);
+                const expected = ref.json(['packet', 'WM', packet]);
+                await page.getByText(`Neu (${expected.New.length}): ${list(expected.New)}`).waitFor();
+                await page.getByText(`Doppelt (${expected.Doubles.length}): ${list(expected.Doubles)}`).waitFor();
+            }
+            await shot('tuete');
+        });
+
+        await t.test('a packet refused by the core records nothing and says why in German', async () => {
+            await typePacket('1 2');
+            const alert = page.getByRole('alert');
+            await alert.waitFor();
+            assert.match(await alert.innerText(), /nur 2 von 5 Bildern; nichts eingetragen/);
+            await press(page.getByRole('button', { name: 'Meldung schließen' }));
+        });
+
+        await t.test('undo takes the last packet back, redo and undo again', async () => {
+            await press(page.getByRole('button', { name: 'Rückgängig' }));
+            await page.getByText('Zurückgenommen: Tüte 5, 6, 7, 7, 11').waitFor();
+            await press(page.getByRole('button', { name: 'Wiederholen' }));
+            await page.getByText('Wiederholt: Tüte 5, 6, 7, 7, 11').waitFor();
+            await press(page.getByRole('button', { name: 'Rückgängig' }));
+            await page.getByText('Zurückgenommen: Tüte 5, 6, 7, 7, 11').waitFor();
+            ref.run(['undo', 'WM']);
+            ref.run(['redo', 'WM']);
+            ref.run(['undo', 'WM']);
+        });
+
+        await t.test('the grid: doubles as "+1", a tap adds, a long press gives away, filter and search', async () => {
+            await tab('Album');
+            await cell('Bild 3: eingeklebt und 1 doppelt').waitFor();
+            assert.equal(await cell('Bild 3: eingeklebt und 1 doppelt').innerText(), '3\n+1');
+            await cell('Bild 5: fehlt').waitFor();   // its packet was undone
+            await shot('album');
+
+            await press(cell('Bild 12: fehlt'));
+            await cell('Bild 12: eingeklebt').waitFor();
+            ref.run(['add', 'WM', '12']);
+            await press(cell('Bild 7: eingeklebt'));
+            await cell('Bild 7: eingeklebt und 1 doppelt').waitFor();
+            ref.run(['add', 'WM', '7']);
+
+            const box = await cell('Bild 3: eingeklebt und 1 doppelt').boundingBox();
+            await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+            await page.mouse.down();
+            await page.waitForTimeout(900);
+            await page.mouse.up();
+            await cell('Bild 3: eingeklebt').waitFor();
+            ref.run(['give', 'WM', '3']);
+
+            await press(page.getByRole('button', { name: 'Doppelt', exact: true }));
+            await cell('Bild 1: eingeklebt').waitFor({ state: 'detached' });
+            assert.deepEqual(await page.locator('.cell .code').allInnerTexts(), ['7']);
+            await press(page.getByRole('button', { name: 'Alle', exact: true }));
+            await page.getByRole('searchbox').fill('mex 1');
+            const shown = await page.locator('.cell .code').allInnerTexts();
+            assert.deepEqual(shown, ['MEX 1', 'MEX 10']);
+        });
+
+        const checkLists = async () => {
+            await tab('Listen');
+            await page.locator('.list-text').first().waitFor();
+            const texts = await page.locator('.list-text').allInnerTexts();
+            assert.equal(texts[0], ref.run(['missing', 'WM']).trimEnd());
+            assert.equal(texts[1], ref.run(['doubles', 'WM']).trimEnd());
+        };
+
+        await t.test('the lists are the companion\'s text for the same steps', async () => {
+            await checkLists();
+            await shot('listen');
+        });
+
+        await t.test('a swap: its proposal is the companion\'s, and recording it records the same', async () => {
+            await tab('Tausch');
+            await page.getByLabel(/Nachricht der anderen Seite/).fill(Friend);
+            await press(page.getByRole('button', { name: 'Vorschlag' }));
+            const expected = ref.json(['swap', 'WM', '--friend', '-'], Friend);
+            const deal = `${expected.Get.length} gegen ${expected.Give.length}: bekommen ${list(expected.Get)}; abgeben ${list(expected.Give)}`;
+            await page.getByText(deal).waitFor();
+            const reply = ref.run(['swap', 'WM', '--friend', '-'], Friend).split('Antwort zum Versenden:\n')[1].trimEnd();
+            assert.equal(await page.locator('.proposal .list-text').innerText(), reply);
+            await shot('tausch');
+            await press(page.getByRole('button', { name: 'Tausch fand statt: eintragen' }));
+            await page.getByText(`Tausch eingetragen: ${expected.Get.length} bekommen`).waitFor();
+            ref.run(['swap', 'WM', '--friend', '-', '--apply'], Friend);
+            await checkLists();
+        });
+
+        await t.test('a hostile pasted list shows as text and runs nothing', async () => {
+            await tab('Tausch');
+            await page.getByLabel(/Nachricht der anderen Seite/).fill(Hostile);
+            await press(page.getByRole('button', { name: 'Vorschlag' }));
+            await page.locator('.proposal').waitFor();
+            assert.match(await page.locator('.proposal').innerText(), /<img src=x onerror=/);
+            assert.equal(await page.locator('.proposal img, .proposal script, .proposal b').count(), 0);
+            assert.equal(await page.evaluate(() => window.pwned), undefined);
+        });
+
+        await t.test('the forecast\'s figures are the companion\'s', async () => {
+            await tab('Prognose');
+            const f = ref.json(['forecast', 'WM']);
+            const figure = (label) => page.locator('.figures div').filter({ hasText: label }).locator('dd');
+            await figure('Tüten bis voll, im Mittel').waitFor();
+            assert.equal(await figure('Tüten bis voll, im Mittel').innerText(), `${de2(f.Packets.Mean)} Tüten`);
+            assert.equal(await figure('Median').innerText(), `${f.Packets.Median} Tüten`);
+            assert.equal(await figure('Kosten, im Mittel').innerText(), euro(f.Cost.Mean));
+            assert.equal(await figure('Die nächste Tüte bringt').innerText(), `${de2(f.NextPacketNewMean)} neue Bilder`);
+            assert.match(await page.locator('.on-track').innerText(),
+                new RegExp(`besser als ${de1(f.OnTrack.ShareBehind * 100)}\u00a0%`));
+            await shot('prognose');
+
+            await page.getByLabel('Günstigster Halt, Rest bestellen').check();
+            await press(page.getByRole('button', { name: 'Neu rechnen' }));
+            const cheapest = ref.json(['forecast', 'WM', '--order-cheapest']);
+            await page.getByText('Halt bei fehlenden Bildern').waitFor();
+            assert.equal(await figure('Halt bei fehlenden Bildern').innerText(), String(cheapest.StopAtMissing));
+            assert.equal(await figure('Kosten, im Mittel').innerText(), euro(cheapest.Cost.Mean));
+        });
+
+        await t.test('controls: 44 px targets, accessible names, no sideways scrolling', async () => {
+            for (const label of ['Tüte', 'Album', 'Listen', 'Tausch', 'Prognose', 'Alben']) {
+                await tab(label);
+                await page.locator('main h1').waitFor();
+                const faults = await page.evaluate(() => {
+                    const found = [];
+                    for (const el of document.querySelectorAll('button, input:not([type=checkbox]):not([type=radio]), textarea')) {
+                        const r = el.getBoundingClientRect();
+                        const named = (el.getAttribute('aria-label') || el.innerText || (el.labels && el.labels[0] && el.labels[0].innerText) || '').trim();
+                        if (r.height < 44 || r.width < 44)
+                            found.push(`${el.outerHTML.slice(0, 60)}: ${r.width}×${r.height}`);
+                        if (!named)
+                            found.push(`${el.outerHTML.slice(0, 60)}: no name`);
+                    }
+                    if (document.documentElement.scrollWidth > window.innerWidth)
+                        found.push(`page ${document.documentElement.scrollWidth} px wide`);
+                    return found;
+                });
+                assert.deepEqual(faults, [], label);
+            }
+            await shot('alben');
+        });
+
+        await t.test('after a reload and without a network the album is all there', async () => {
+            await page.evaluate(() => navigator.serviceWorker.ready);
+            await page.reload();
+            await checkLists();
+            server.closeAllConnections();
+            await new Promise((resolve) => server.close(resolve));
+            await context.setOffline(true);
+            await page.reload();
+            await checkLists();
+            await shot('offline');
+        });
+
+        assert.deepEqual(errors, []);
+    });
+}
+
+test('a new version is announced and loaded only when the collector asks', async (t) => {
+    // A copy of the page whose service worker then changes, as after a release.
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'seite-neu-'));
+    fs.cpSync(pageDir, folder, { recursive: true });
+    const server = await serve(folder);
+    const context = await browser.newContext({ viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true });
+    t.after(() => { context.close(); server.close(); fs.rmSync(folder, { recursive: true, force: true }); });
+    const page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.getByLabel('Name').fill('halb getippt');
+
+    const worker = path.join(folder, 'sw.js');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const Version = "/, 'const Version = "neu-'));
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    const notice = page.getByText('Eine neue Version der Seite ist da.');
+    await notice.waitFor();
+    assert.equal(await page.getByLabel('Name').inputValue(), 'halb getippt');
+
+    await Promise.all([page.waitForEvent('load'), page.getByRole('button', { name: 'Jetzt laden' }).tap()]);
+    await page.getByRole('heading', { name: 'Alben' }).waitFor();
+    assert.equal(await notice.count(), 0);
+    assert.equal(await page.getByLabel('Name').inputValue(), '');
+});
+
+test('the policy forbids inline scripts and other origins, in the header and the page', async (t) => {
+    const server = await serve(pageDir);
+    const context = await browser.newContext();
+    t.after(() => { context.close(); server.close(); });
+    const page = await context.newPage();
+    const response = await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await page.getByRole('heading', { name: 'Alben' }).waitFor();
+    const header = response.headers()['content-security-policy'];
+    const meta = await page.locator('meta[http-equiv=Content-Security-Policy]').getAttribute('content');
+    for (const policy of [header, meta]) {
+        assert.match(policy, /default-src 'self'/);
+        assert.match(policy, /script-src 'self' 'wasm-unsafe-eval';/);
+    }
+    assert.equal(await page.locator('script:not([src])').count(), 0);
+    const blocked = await page.evaluate(async () => {
+        const inline = document.createElement('script');
+        inline.textContent = 'window.inlineRan = true';
+        document.body.append(inline);
+        // A timer's text is evaluated like eval, in the page's own context.
+        setTimeout('window.evalRan = true', 0);
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        let fetched;
+        try { await fetch('http://example.com/'); fetched = true; } catch { fetched = false; }
+        return { inline: window.inlineRan === true, eval: window.evalRan === true, fetched };
+    });
+    assert.deepEqual(blocked, { inline: false, eval: false, fetched: false });
+});
