@@ -295,3 +295,44 @@ test('the policy forbids inline scripts and other origins, in the header and the
     });
     assert.deepEqual(blocked, { inline: false, eval: false, fetched: false });
 });
+
+test('an album moves from the companion into the page and back', async (t) => {
+    const server = await serve(pageDir);
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, acceptDownloads: true });
+    t.after(() => { context.close(); server.close(); });
+    const page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    const ref = native();
+    ref.run(['new', 'Heft', '--layout', '1-20, A 1-5', '--packet', '3']);
+    ref.run(['packet', 'Heft', '1 2 2']);
+    ref.run(['packet', 'Heft', 'A1 5 6']);
+    ref.run(['give', 'Heft', '2']);
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'seite-umzug-'));
+    const fromDesktop = path.join(folder, 'heft.json');
+    fs.writeFileSync(fromDesktop, ref.run(['export', 'Heft']));
+
+    const lists = async () => {
+        await page.getByRole('navigation').getByRole('button', { name: 'Listen', exact: true }).click();
+        await page.locator('.list-text').first().waitFor();
+        return (await page.locator('.list-text').allInnerTexts()).slice(0, 2);
+    };
+    const nativeLists = () => [ref.run(['missing', 'Heft']).trimEnd(), ref.run(['doubles', 'Heft']).trimEnd()];
+
+    await page.getByLabel('Exportiertes Album einlesen').setInputFiles(fromDesktop);
+    await page.getByRole('button', { name: /^Heft/ }).click();
+    assert.deepEqual(await lists(), nativeLists());
+
+    await page.getByRole('navigation').getByRole('button', { name: 'Tüte', exact: true }).click();
+    await page.getByLabel('Bildnummern der Tüte').fill('3 4 A 2');
+    await page.getByRole('button', { name: 'Eintragen' }).click();
+    await page.getByText('Neu (3): 3, 4, A 2').waitFor();
+    const pageLists = await lists();
+
+    await page.getByRole('navigation').getByRole('button', { name: 'Alben', exact: true }).click();
+    const [download] = await Promise.all([page.waitForEvent('download'),
+        page.getByRole('button', { name: '„Heft“ exportieren' }).click()]);
+    const fromPage = path.join(folder, 'vom-telefon.json');
+    await download.saveAs(fromPage);
+    assert.deepEqual(ref.json(['import', fromPage]), { Album: 'Heft', Created: false, StepsAdded: 1 });
+    assert.deepEqual(nativeLists(), pageLists);
+});

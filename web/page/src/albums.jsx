@@ -3,7 +3,19 @@
 import { useState } from 'preact/hooks';
 import { formatEuro, formatInteger } from './format.js';
 
-export function Albums({ albums, album, choose, act }) {
+// The album's export file, saved where the browser puts downloads.
+function download(name, text) {
+    const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = `${name}.sammelbilder.json`;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 1000);
+}
+
+export function Albums({ albums, album, choose, act, say }) {
     const [form, setForm] = useState({ name: '', layout: '', packet: '5', packetPrice: '' });
     const field = (key) => ({
         value: form[key],
@@ -38,6 +50,29 @@ export function Albums({ albums, album, choose, act }) {
                     </li>
                 ))}
             </ul>
+            <h2>Umziehen</h2>
+            <p class="hint">Ein Album als Datei, für den Rechner (sammelbilder-cli album import) oder ein anderes
+                Gerät; eine Datei von dort bringt nur Neues dazu.</p>
+            {album && (
+                <button type="button" onClick={async () => {
+                    const text = await act((a) => a.exportAlbum(album), { changes: false });
+                    if (text)
+                        download(album, text);
+                }}>„{album}“ exportieren</button>
+            )}
+            <label class="file">Exportiertes Album einlesen
+                <input type="file" accept=".json,application/json" onChange={async (event) => {
+                    const input = event.currentTarget;
+                    const file = input.files && input.files[0];
+                    if (!file)
+                        return;
+                    const text = await file.text();
+                    input.value = '';
+                    const said = await act((a) => a.albumText(['import', '-'], text));
+                    if (said !== undefined)
+                        say(said.trim());
+                }} />
+            </label>
             <h2>Neues Album</h2>
             <form class="form" onSubmit={create}>
                 <label>Name<input required autocomplete="off" {...field('name')} /></label>
