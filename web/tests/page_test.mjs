@@ -24,13 +24,15 @@ const shotDir = process.env.SAMMELBILDER_SHOT_DIR;
 
 const Layout = '1-40, MEX 1-10';
 const Friend = 'Fehlen: 3, 7, 40, MEX 4\nDoppelt: 4, 5, 8, 12, MEX 2\n';
+const MeetList = 'Fehlen: 1, 2, 9\nDoppelt: 13, 14, MEX 1\n';
 const Hostile = '<img src=x onerror="window.pwned=1"><script>window.pwned=2</script>\nFehlen: 1, <b>2</b>\n';
 
 // The native companion on a database of its own, for the same steps.
 function native() {
     const db = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'seite-')), 'alben.db');
     const run = (args, input) => execFileSync(nativeCli, ['album', '--db', db, ...args], { input, encoding: 'utf8' });
-    return { run, json: (args, input) => JSON.parse(run([...args, '--format', 'json'], input)) };
+    const meet = (args) => execFileSync(nativeCli, ['swapmeet', '--db', db, ...args], { encoding: 'utf8' });
+    return { run, meet, json: (args, input) => JSON.parse(run([...args, '--format', 'json'], input)) };
 }
 
 const de2 = (n) => new Intl.NumberFormat('de-DE', { minimumFractionDigits: 2, maximumFractionDigits: 2 }).format(n);
@@ -204,10 +206,48 @@ for (const size of sizes) {
             assert.equal(await figure('Kosten, im Mittel').innerText(), euro(cheapest.Cost.Mean));
         });
 
+        await t.test('a swap meet with a pasted list and the rarity are the companion\'s', async () => {
+            await tab('Tüte');
+            await typePacket('1 2 8 9 40');
+            await page.getByText('Doppelt (5): 1, 2, 8, 9, 40').waitFor();
+            ref.run(['packet', 'WM', '1 2 8 9 40']);
+            await tab('Mehr');
+            await press(page.getByRole('button', { name: 'Tauschtreffen' }));
+            await press(page.getByRole('button', { name: 'Liste von jemandem einfügen' }));
+            await page.getByLabel('Name', { exact: true }).fill('Lea');
+            await page.getByLabel('Fehlende und Doppelte').fill(MeetList);
+            await press(page.getByRole('button', { name: 'Treffen planen' }));
+            const lea = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'seite-treffen-')), 'Lea.txt');
+            fs.writeFileSync(lea, MeetList);
+            const expected = JSON.parse(ref.meet(['--album', 'WM', '--lists', lea, '--format', 'json']));
+            await page.locator('.meet').waitFor();
+            assert.deepEqual(await page.locator('.meet .list-text').allInnerTexts(),
+                expected.Participants.map((p) => p.Letter.trimEnd()));
+            await shot('treffen');
+            await press(page.getByRole('button', { name: 'Tausche fanden statt: in die Alben eintragen' }));
+            await page.getByText(`Tauschtreffen eingetragen: ${expected.Moved} Bilder.`).waitFor();
+            ref.meet(['--album', 'WM', '--lists', lea, '--apply']);
+            await checkLists();
+
+            await tab('Mehr');
+            await press(page.getByRole('button', { name: 'Seltenheit' }));
+            const rarity = ref.json(['rarity', 'WM']);
+            await page.locator('table.rarity tbody tr').first().waitFor();
+            assert.deepEqual(await page.locator('table.rarity tbody th').allInnerTexts(), rarity.Sections.map((s) => s.Name));
+            assert.deepEqual(await page.locator('table.rarity tbody td:nth-child(4)').allInnerTexts(),
+                rarity.Sections.map((s) => s.Verdict));
+            await shot('seltenheit');
+        });
+
         await t.test('controls: 44 px targets, accessible names, no sideways scrolling', async () => {
-            for (const label of ['Tüte', 'Album', 'Listen', 'Tausch', 'Prognose', 'Alben']) {
+            const views = [['Tüte'], ['Album'], ['Listen'], ['Tausch'], ['Prognose'], ['Mehr'],
+                ['Mehr', 'Alben: wählen, anlegen, umziehen'], ['Mehr', 'Tauschtreffen'], ['Mehr', 'Seltenheit']];
+            for (const [label, more] of views) {
                 await tab(label);
+                if (more)
+                    await press(page.getByRole('button', { name: more }));
                 await page.locator('main h1').waitFor();
+                await page.waitForFunction(() => !document.querySelector('main .loading'));
                 const faults = await page.evaluate(() => {
                     const found = [];
                     for (const el of document.querySelectorAll('button, input:not([type=checkbox]):not([type=radio]), textarea')) {
@@ -222,7 +262,7 @@ for (const size of sizes) {
                         found.push(`page ${document.documentElement.scrollWidth} px wide`);
                     return found;
                 });
-                assert.deepEqual(faults, [], label);
+                assert.deepEqual(faults, [], `${label} ${more || ''}`);
             }
             await shot('alben');
         });
@@ -328,7 +368,7 @@ test('an album moves from the companion into the page and back', async (t) => {
     await page.getByText('Neu (3): 3, 4, A 2').waitFor();
     const pageLists = await lists();
 
-    await page.getByRole('navigation').getByRole('button', { name: 'Alben', exact: true }).click();
+    await page.getByRole('button', { name: /Alben wählen/ }).click();
     const [download] = await Promise.all([page.waitForEvent('download'),
         page.getByRole('button', { name: '„Heft“ exportieren' }).click()]);
     const fromPage = path.join(folder, 'vom-telefon.json');

@@ -8,6 +8,8 @@ import { Grid } from './grid.jsx';
 import { Lists } from './lists.jsx';
 import { Swap } from './swap.jsx';
 import { Forecast } from './forecast.jsx';
+import { Rarity } from './rarity.jsx';
+import { Meet } from './meet.jsx';
 import { loadNewVersion, waitingWorker } from './update.js';
 import { useSignal } from './signal.js';
 import { stepText } from './steps.js';
@@ -18,8 +20,23 @@ const pages = [
     { id: 'listen', label: 'Listen', needsAlbum: true },
     { id: 'tausch', label: 'Tausch', needsAlbum: true },
     { id: 'prognose', label: 'Prognose', needsAlbum: true },
-    { id: 'alben', label: 'Alben', needsAlbum: false },
+    { id: 'mehr', label: 'Mehr', needsAlbum: false },
 ];
+
+// The pages behind "Mehr"; the tab stays marked while one of them shows.
+const morePages = [
+    { id: 'alben', label: 'Alben: wählen, anlegen, umziehen', needsAlbum: false },
+    { id: 'treffen', label: 'Tauschtreffen', needsAlbum: true },
+    { id: 'selten', label: 'Seltenheit', needsAlbum: true },
+];
+const MorePage = ({ current, open }) => (
+    <section aria-labelledby="mehr-titel" class="more">
+        <h1 id="mehr-titel">Mehr</h1>
+        {morePages.map((p) => (
+            <button type="button" key={p.id} disabled={p.needsAlbum && !current} onClick={() => open(p.id)}>{p.label}</button>
+        ))}
+    </section>
+);
 
 const LastAlbumKey = 'sammelbilder.album';
 
@@ -59,7 +76,8 @@ export function App({ api }) {
 
     const known = albums && albums.some((a) => a.Name === album);
     const current = known ? album : null;
-    const shown = !albums ? null : current ? page : 'alben';
+    const needsAlbum = ![...pages, ...morePages].some((p) => p.id === page && !p.needsAlbum);
+    const shown = !albums ? null : current || !needsAlbum ? page : 'alben';
 
     const undoRedo = async (kind) => {
         const result = await act((a) => (kind === 'undo' ? a.undo(current) : a.redo(current)));
@@ -104,10 +122,14 @@ export function App({ api }) {
                 {shown === 'listen' && <Lists {...props} />}
                 {shown === 'tausch' && <Swap {...props} />}
                 {shown === 'prognose' && <Forecast {...props} />}
+                {shown === 'selten' && <Rarity {...props} />}
+                {shown === 'treffen' && <Meet {...props} albums={albums} />}
+                {shown === 'mehr' && <MorePage current={current} open={setPage} />}
             </main>
             <nav class="tabs" aria-label="Seiten">
                 {pages.map((p) => (
-                    <button type="button" key={p.id} aria-current={shown === p.id ? 'page' : undefined}
+                    <button type="button" key={p.id}
+                        aria-current={shown === p.id || (p.id === 'mehr' && morePages.some((m) => m.id === shown)) ? 'page' : undefined}
                         disabled={p.needsAlbum && !current} onClick={() => { setMessage(null); setPage(p.id); }}>
                         {p.label}
                     </button>

@@ -76,7 +76,7 @@ export function Forecast({ album, act, revision }) {
                     Bilder: <strong>besser als {formatPercent(track.ShareBehind)}</strong> der Sammler.
                 </p>
             )}
-            {forecast ? <Figures f={forecast} /> : <p>{busy ? 'Wird gerechnet …' : ''}</p>}
+            {forecast ? <Figures f={forecast} /> : <p class="loading">{busy ? 'Wird gerechnet …' : ''}</p>}
             <form class="form" onSubmit={(event) => { event.preventDefault(); compute(); }}>
                 <label>Sammler, die ihre Tüten zusammenlegen
                     <input inputmode="numeric" value={form.friends}

@@ -99,7 +99,7 @@ export function Grid({ album, act, revision, say }) {
     };
 
     if (!shown)
-        return <p>Das Album wird gelesen …</p>;
+        return <p class="loading">Das Album wird gelesen …</p>;
     const keep = filters.find((f) => f.id === filter).keep;
     const term = search.trim().toLowerCase().replace(/\s+/g, ' ');
     const pictures = shown.Pictures.filter((p) => keep(p) && (!term || p.Code.toLowerCase().includes(term)));

@@ -13,7 +13,7 @@ export function Lists({ album, act, revision }) {
     }, [album, revision]);
 
     if (!lists)
-        return <p>Die Listen werden geschrieben …</p>;
+        return <p class="loading">Die Listen werden geschrieben …</p>;
     const both = `${lists.missing.trimEnd()}\n\n${lists.doubles.trimEnd()}`;
     return (
         <section aria-labelledby="listen-titel">
