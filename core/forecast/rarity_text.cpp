@@ -22,7 +22,8 @@ std::string TooFewText(std::int64_t more)
 {
     if (more < 0)
         return "Noch zu wenige Tüten, um das zu sagen";
-    return "Noch zu wenige Tüten, um das zu sagen (etwa " + std::to_string(more) + " weitere nötig)";
+    return "Noch zu wenige Tüten, um das zu sagen (etwa " + (more == 1 ? std::string("1 weitere Tüte") : std::to_string(more) + " weitere")
+           + " nötig)";
 }
 
 std::string PText(double p, double adjusted)

@@ -387,6 +387,34 @@ TEST(RarityTest, TextSaysWhatItFound)
               std::string::npos);
 }
 
+// How many more packets a section needs, in the right number: "00" holds 1
+// of 971 pictures, so 694 packets of 7 give it enough.
+TEST(RarityTest, TextCountsThePacketsStillNeeded)
+{
+    const struct {
+        std::int64_t Packets;
+        const char* Text;
+    } cases[] = {
+        {693, "00: Noch zu wenige Tüten, um das zu sagen (etwa 1 weitere Tüte nötig)."},
+        {692, "00: Noch zu wenige Tüten, um das zu sagen (etwa 2 weitere nötig)."},
+        {0, "00: Noch zu wenige Tüten, um das zu sagen."},
+    };
+    for (const auto& c : cases) {
+        TRarityReport report;
+        report.Packets = c.Packets;
+        report.Drawn = c.Packets * 7;
+        TSectionRarity few;
+        few.Name = "00";
+        few.Pictures = 1;
+        TSectionRarity rest = few;
+        rest.Name = "1-970";
+        rest.Pictures = 970;
+        report.Sections = {few, rest};
+        AdjustForTests(report);
+        EXPECT_NE(RarityText(report).find(c.Text), std::string::npos) << RarityText(report);
+    }
+}
+
 // The figures printed from a report computed in double are those of
 // Boost.Math's default, long double inside: on small and large counts, at
 // the edge of significance, with sections never or always drawn.
