@@ -13,7 +13,6 @@
 #include "core/text/decimal_text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace {
@@ -32,33 +31,6 @@ std::vector<std::vector<std::int32_t>> PacketsOf(TAlbumStore& store, const TAlbu
         packets.insert(packets.end(), more.begin(), more.end());
     }
     return packets;
-}
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-// A section named by its label (any case), its name or its number, 1 for
-// the first; the first section of a label or name.
-std::size_t SectionNamed(const TAlbumLayout& layout, const std::string& name)
-{
-    const auto& sections = layout.Sections();
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-        if (!sections[i].Label.empty() && Lower(sections[i].Label) == Lower(name))
-            return i;
-    }
-    const TCodeTokens tokens = CodeTokens(name);
-    const std::optional<TNameMatch> named = MatchSectionName(layout, tokens, 0, tokens.size());
-    if (named && named->End == tokens.size())
-        return named->Name->Sections.front();
-    const bool digits = !name.empty() && name.size() < 6
-                        && std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); });
-    if (digits && std::stoul(name) >= 1 && std::stoul(name) <= sections.size())
-        return std::stoul(name) - 1;
-    throw EStoreRefused("Das Album hat keinen Abschnitt „" + Excerpt(name) + "“");
 }
 
 ordered_json Number(double value)
@@ -96,7 +68,10 @@ std::string AlbumRarity(const TAlbumContext& context)
 
     std::string taken;
     if (o.Take) {
-        const std::size_t index = SectionNamed(layout, *o.Take);
+        const std::optional<std::size_t> named = SectionNamed(layout, *o.Take);
+        if (!named)
+            throw EStoreRefused("Das Album hat keinen Abschnitt „" + Excerpt(*o.Take) + "“");
+        const std::size_t index = *named;
         const TSectionRarity& estimate = report.Sections.at(index);
         if (!estimate.EnoughData || !std::isfinite(estimate.Factor) || estimate.Factor <= 0)
             throw EStoreRefused("Für „" + estimate.Name + "“ gibt es noch zu wenige Tüten, um einen Faktor zu schätzen");

@@ -1,5 +1,7 @@
 #include "core/collection/section_names.h"
 
+#include "core/collection/label_letters.h"
+
 #include <algorithm>
 
 namespace {
@@ -50,10 +52,12 @@ std::vector<std::string> SectionNameKeys(std::string_view name)
     return keys;
 }
 
-std::optional<TNameMatch> MatchSectionName(const TAlbumLayout& layout, const TCodeTokens& tokens,
-                                           std::size_t at, std::size_t end)
+namespace {
+
+// The longest name at `tokens[at]`, its flag or further words not yet taken.
+std::optional<TNameMatch> MatchOneName(const TAlbumLayout& layout, const TCodeTokens& tokens, std::size_t at,
+                                       std::size_t end)
 {
-    end = std::min(end, tokens.size());
     if (at >= end)
         return std::nullopt;
     if (tokens[at].Kind == Kind::Flag) {
@@ -82,6 +86,44 @@ std::optional<TNameMatch> MatchSectionName(const TAlbumLayout& layout, const TCo
         last = next;
     }
     return longest;
+}
+
+}  // namespace
+
+std::optional<TNameMatch> MatchSectionName(const TAlbumLayout& layout, const TCodeTokens& tokens,
+                                           std::size_t at, std::size_t end)
+{
+    end = std::min(end, tokens.size());
+    std::optional<TNameMatch> match = MatchOneName(layout, tokens, at, end);
+    // Each step moves past at least one token, so this ends.
+    while (match) {
+        const std::optional<TNameMatch> more = MatchOneName(layout, tokens, match->End, end);
+        if (!more || more->Name->Sections != match->Name->Sections || more->Name->Label != match->Name->Label)
+            break;
+        match->End = more->End;
+    }
+    return match;
+}
+
+std::optional<std::size_t> SectionNamed(const TAlbumLayout& layout, std::string_view text)
+{
+    const auto& sections = layout.Sections();
+    const std::string folded = FoldWord(text);
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        if (!sections[i].Label.empty() && FoldWord(sections[i].Label) == folded)
+            return i;
+    }
+    const TCodeTokens tokens = CodeTokens(text);
+    const std::optional<TNameMatch> named = MatchSectionName(layout, tokens, 0, tokens.size());
+    if (named && named->End == tokens.size())
+        return named->Name->Sections.front();
+    if (!text.empty() && text.size() < 6
+        && std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; })) {
+        const std::size_t place = std::stoul(std::string(text));
+        if (place >= 1 && place <= sections.size())
+            return place - 1;
+    }
+    return std::nullopt;
 }
 
 bool NameHolds(const TAlbumLayout& layout, const TAlbumLayout::TSectionName& name,

@@ -33,9 +33,18 @@ struct TNameMatch {
     const TAlbumLayout::TSectionName* Name = nullptr;
 };
 // The longest name that starts at `tokens[at]` (a word or a flag) and ends
-// before `tokens[end]`.
+// before `tokens[end]`; a name written in full with its flag ("🇪🇬 Ägypten",
+// "Deutschland 🇩🇪") is one match: words and flags right after a name that
+// name the same sections belong to it.
 std::optional<TNameMatch> MatchSectionName(const TAlbumLayout& layout, const TCodeTokens& tokens,
                                            std::size_t at, std::size_t end);
+
+// The section that `text` stands for on its own, as a collector picks one:
+// its label in any case ("ägy" for "ÄGY"), one of its names with or without
+// its flag ("Ägypten", "🇪🇬", "🇪🇬 Ägypten"), or its place in the album, 1
+// for the first. A label or name of several sections gives the first of
+// them; any other text nothing.
+std::optional<std::size_t> SectionNamed(const TAlbumLayout& layout, std::string_view text);
 
 // Whether every picture of `runs` lies in a section of `name`.
 bool NameHolds(const TAlbumLayout& layout, const TAlbumLayout::TSectionName& name,

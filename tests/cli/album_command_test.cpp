@@ -425,7 +425,7 @@ TEST_F(AlbumCommandTest, RarityTakesASectionNamedBeyondAscii)
     };
     const TAlbumCase albums[] = {
         {"001-010 Österreich\n011-020 Ägypten\n", {"Ägypten", "ägypten", "ÄGYPTEN", "2"}, "011-020 x0.09 Ägypten"},
-        {"ÖST 1-10, ÄGY 1-10", {"ÄGY", "Ägy"}, "ÄGY 1-10 x0.09"},
+        {"ÖST 1-10, ÄGY 1-10", {"ÄGY", "Ägy", "ägy"}, "ÄGY 1-10 x0.09"},
     };
     for (const TAlbumCase& a : albums) {
         SCOPED_TRACE(a.Layout);

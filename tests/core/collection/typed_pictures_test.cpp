@@ -50,6 +50,9 @@ TEST(TypedPictures, ReadsCodesCountsAndRangesInTheOrderTyped)
         // takes only the numbers of its own sections.
         {"GER Deutschland 🇩🇪 1-20, MEX 1-20 Mexiko / México", "Deutschland 15 🇩🇪 16 méxico 2, 3",
          {"GER 15", "GER 16", "MEX 2", "MEX 3"}, {}},
+        // A name written in full with its flag is one name, either way round.
+        {"ÖST 1-10 Österreich 🇦🇹, ÄGY 1-10 🇪🇬 Ägypten", "🇪🇬 Ägypten 3, ägypten 🇪🇬 4 Österreich 🇦🇹 5 🇦🇹 6",
+         {"ÄGY 3", "ÄGY 4", "ÖST 5", "ÖST 6"}, {}},
         {"001-006 Rusija, 007-017 Urugvaj, 018 Guinea, 019-020 Guinea-Bissau",
          "Rusija 2 urugvaj 8, 3 Guinea 18 Guinea Bissau 19 Guinea-Bissau: 20 12",
          {"002", "008", "018", "019", "020"}, {"1:3", "1:12"}},
