@@ -117,12 +117,9 @@ std::string AlbumSettings(const TAlbumContext& context)
     if (AnyGiven(o.Settings)) {
         const TAlbum album = context.Store.Load(o.Name);
         std::optional<TAlbumLayout> layout;
-        std::string note = "Einstellungen geändert";
-        if (o.Settings.Layout) {
+        if (o.Settings.Layout)
             layout = TAlbumLayout::Parse(*o.Settings.Layout);
-            note += "; Aufteilung: " + layout->Text();
-        }
-        context.Store.ChangeSettings(o.Name, ReadSettings(o.Settings, album.Settings), layout, note);
+        context.Store.ChangeSettings(o.Name, ReadSettings(o.Settings, album.Settings), layout, SettingsNote(layout));
     }
     return SettingsOutput(context.Store.Load(o.Name), context.Format);
 }

@@ -14,16 +14,17 @@ namespace {
 
 using nlohmann::ordered_json;
 
-const std::map<TSource, std::pair<std::string, std::string>> Sources = {
-    {TSource::Swap, {"swap", "getauscht"}},
-    {TSource::Order, {"order", "bestellt"}},
-    {TSource::Gift, {"gift", "geschenkt"}},
+// The sources as the command line and JSON name them.
+const std::map<TSource, std::string> Sources = {
+    {TSource::Swap, "swap"},
+    {TSource::Order, "order"},
+    {TSource::Gift, "gift"},
 };
 
 TSource SourceNamed(const std::string& name)
 {
-    for (const auto& [source, names] : Sources) {
-        if (names.first == name)
+    for (const auto& [source, option] : Sources) {
+        if (option == name)
             return source;
     }
     return TSource::Swap;
@@ -44,36 +45,13 @@ const char* KindName(TStepKind kind)
     return "";
 }
 
-std::string Describe(const TAlbumLayout& layout, const TStep& step)
-{
-    std::string text;
-    switch (step.Kind) {
-    case TStepKind::Create: text = "Album angelegt"; break;
-    case TStepKind::Packet: text = "Tüte: " + CodeText(layout, step.Added); break;
-    case TStepKind::Add:
-        text = "Bekommen (" + Sources.at(step.Source).second + "): " + CodeText(layout, step.Added);
-        break;
-    case TStepKind::Give: text = "Weggegeben: " + CodeText(layout, step.Removed); break;
-    case TStepKind::Swap:
-        text = "Getauscht: bekommen " + CodeText(layout, step.Added) + "; gegeben "
-               + CodeText(layout, step.Removed);
-        break;
-    case TStepKind::Undo: text = "Rückgängig: Schritt " + std::to_string(step.Target.value_or(0)); break;
-    case TStepKind::Redo: text = "Wiederholt: Schritt " + std::to_string(step.Target.value_or(0)); break;
-    case TStepKind::Settings: text = step.Note; break;
-    }
-    if (step.Cost > 0)
-        text += " (" + EuroText(step.Cost) + ")";
-    return text;
-}
-
 ordered_json StepJson(const TAlbumLayout& layout, const TStep& step)
 {
     ordered_json json = {{"Id", step.Id}, {"Time", step.Time}, {"Kind", KindName(step.Kind)},
                          {"Added", CodeJson(layout, step.Added)},
                          {"Removed", CodeJson(layout, step.Removed)}};
     if (step.Kind == TStepKind::Add)
-        json["Via"] = Sources.at(step.Source).first;
+        json["Via"] = Sources.at(step.Source);
     json["Cost"] = step.Cost;
     json["Target"] = step.Target ? ordered_json(*step.Target) : ordered_json(nullptr);
     json["Note"] = step.Note;
@@ -87,7 +65,7 @@ std::string Missing(const TAlbum& album)
 }
 
 // Undo or redo, told with the step it reversed or repeated.
-std::string Reversal(const TAlbumContext& context, const TStep& step, const std::string& verb)
+std::string Reversal(const TAlbumContext& context, const TStep& step, TReversal reversal)
 {
     const TAlbum album = context.Store.Load(context.Options.Name);
     const std::vector<TStep> history = context.Store.History(context.Options.Name);
@@ -103,8 +81,8 @@ std::string Reversal(const TAlbumContext& context, const TStep& step, const std:
         return JsonLine(json);
     }
     const std::string what = target == history.end() ? "Schritt " + std::to_string(step.Target.value_or(0))
-                                                      : Describe(album.Layout, *target);
-    return verb + ": " + what + '\n' + Missing(album);
+                                                      : StepText(album.Layout, *target);
+    return ReversalDone(reversal, what) + '\n' + Missing(album);
 }
 
 } // namespace
@@ -138,7 +116,7 @@ std::string AddPictures(const TAlbumContext& context)
         const ordered_json json = {{"Album", o.Name}, {"Added", CodeJson(before.Layout, pictures)}, {"Via", o.Via}};
         return JsonLine(json);
     }
-    return Counted(static_cast<std::int64_t>(pictures.size()), "Bild", "Bilder") + " eingetragen (" + Sources.at(source).second
+    return Counted(static_cast<std::int64_t>(pictures.size()), "Bild", "Bilder") + " eingetragen (" + SourceText(source)
            + "): " + CodeText(before.Layout, pictures) + '\n' + Missing(context.Store.Load(o.Name));
 }
 
@@ -160,12 +138,12 @@ std::string GivePictures(const TAlbumContext& context)
 
 std::string UndoStep(const TAlbumContext& context)
 {
-    return Reversal(context, context.Store.Undo(context.Options.Name), "Rückgängig gemacht");
+    return Reversal(context, context.Store.Undo(context.Options.Name), TReversal::Undo);
 }
 
 std::string RedoStep(const TAlbumContext& context)
 {
-    return Reversal(context, context.Store.Redo(context.Options.Name), "Wiederholt");
+    return Reversal(context, context.Store.Redo(context.Options.Name), TReversal::Redo);
 }
 
 std::string StepHistory(const TAlbumContext& context)
@@ -180,6 +158,6 @@ std::string StepHistory(const TAlbumContext& context)
     }
     std::string text;
     for (const TStep& step : history)
-        text += std::to_string(step.Id) + "  " + LocalTimeText(step.Time) + "  " + Describe(album.Layout, step) + '\n';
+        text += std::to_string(step.Id) + "  " + LocalTimeText(step.Time) + "  " + StepText(album.Layout, step) + '\n';
     return text;
 }

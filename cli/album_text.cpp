@@ -3,23 +3,11 @@
 #include "core/album/album_errors.h"
 #include "core/collection/step_pictures.h"
 #include "core/text/german_count.h"
-#include "core/text/decimal_text.h"
 
 #include <array>
 #include <cstdio>
 #include <ctime>
 
-
-std::string CodeText(const TAlbumLayout& layout, const std::vector<std::int32_t>& pictures)
-{
-    std::string text;
-    for (const std::int32_t picture : pictures) {
-        if (!text.empty())
-            text += ", ";
-        text += layout.Code(picture);
-    }
-    return text;
-}
 
 std::string CountedLine(const std::string& name, const TAlbumLayout& layout,
                         const std::vector<std::int32_t>& pictures)
@@ -69,11 +57,6 @@ nlohmann::ordered_json CodeJson(const TAlbumLayout& layout, const std::vector<st
     for (const std::int32_t picture : pictures)
         codes.push_back(layout.Code(picture));
     return codes;
-}
-
-std::string EuroText(double euros)
-{
-    return DecimalText(euros, 2) + " €";
 }
 
 std::vector<std::int32_t> TypedPictures(const TAlbumLayout& layout, const std::vector<std::string>& codes)

@@ -6,6 +6,7 @@
 #include "core/collection/layout.h"
 #include "core/collection/picture_text.h"
 #include "core/album/album_state.h"
+#include "core/album/step_text.h"
 #include "core/text/excerpt.h"
 
 #include <nlohmann/json.hpp>
@@ -14,8 +15,6 @@
 #include <string>
 #include <vector>
 
-// "12, 45, 230" (codes as written, in the order given).
-std::string CodeText(const TAlbumLayout& layout, const std::vector<std::int32_t>& pictures);
 // "Neu (3): 12, 45, 230" or "Neu: keine", with a line break.
 std::string CountedLine(const std::string& name, const TAlbumLayout& layout,
                         const std::vector<std::int32_t>& pictures);
@@ -28,9 +27,6 @@ std::string LocalTimeText(const std::string& utc);
 
 // How many columns a terminal gives a UTF-8 text (one per code point).
 std::size_t Columns(const std::string& text);
-
-// "1,50 €".
-std::string EuroText(double euros);
 
 // The pictures typed for one step, the arguments read as one text (see
 // step_pictures.h).

@@ -35,10 +35,7 @@ std::string RunSwapMeet(const TSwapMeetOptions& options, std::istream& in)
                                                                    : std::vector<std::string>{};
     if (options.Format == "json")
         return JsonLine(SwapMeetJson(meet.Input, result, applied));
-    std::string text = WriteSwapMeetReport(meet.Input, result);
-    for (std::size_t p = 0; p < meet.Input.Participants.size(); ++p)
-        text += "\nNachricht an " + meet.Input.Participants[p].Name + ":\n" +
-                WriteSwapMeetLetter(meet.Input, result, p);
+    std::string text = WriteSwapMeetText(meet.Input, result);
     if (options.Apply) {
         text += '\n';
         if (applied.empty())

@@ -5,7 +5,6 @@
 #include "core/files/file_system.h"
 #include "core/swapmeet/meet_lists.h"
 #include "core/text/excerpt.h"
-#include "core/text/names.h"
 #include "core/text/utf8.h"
 
 #include <algorithm>
@@ -14,16 +13,6 @@
 #include <sstream>
 
 namespace {
-
-std::string Trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
-}
 
 std::string ReadListFile(const std::string& file, std::istream& in)
 {
@@ -37,29 +26,6 @@ std::string ReadListFile(const std::string& file, std::istream& in)
 }
 
 }  // namespace
-
-TNamedList NamedList(const std::string& text, const std::string& fallback)
-{
-    TNamedList list{fallback, text};
-    std::size_t start = 0;
-    while (start < list.Text.size()) {
-        std::size_t end = list.Text.find('\n', start);
-        if (end == std::string::npos)
-            end = list.Text.size();
-        const std::string line = Trimmed(std::string_view(list.Text).substr(start, end - start));
-        std::string head = line.substr(0, 5);
-        std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (head == "name:" && !Trimmed(line.substr(5)).empty()) {
-            list.Name = Trimmed(line.substr(5));
-            if (const std::string problem = NameProblem(list.Name); !problem.empty())
-                throw ESwapMeetError("Liste von " + Excerpt(fallback) + ": " + problem);
-            list.Text.erase(start, end - start);
-            return list;
-        }
-        start = end + 1;
-    }
-    return list;
-}
 
 TGatheredMeet GatherSwapMeet(const TSwapMeetOptions& options, TAlbumStore* store, std::istream& in)
 {
@@ -93,8 +59,7 @@ TGatheredMeet GatherSwapMeet(const TSwapMeetOptions& options, TAlbumStore* store
     for (const std::string& file : options.Lists) {
         const std::string fallback =
             file == "-" ? std::string("Standardeingabe") : ValidUtf8(std::filesystem::path(file).stem().string());
-        const TNamedList list = NamedList(ReadListFile(file, in), fallback);
-        TSwapMeetParticipant participant = ListParticipant(input.Layout, list.Name, list.Text);
+        TSwapMeetParticipant participant = ListParticipant(input.Layout, fallback, ReadListFile(file, in));
         participant.PacketSize = packet.value_or(7);
         input.Participants.push_back(std::move(participant));
     }

@@ -19,11 +19,3 @@ struct TGatheredMeet {
 // its participant and line), albums of different pictures, a priority
 // naming nobody; EStoreError for the database.
 TGatheredMeet GatherSwapMeet(const TSwapMeetOptions& options, TAlbumStore* store, std::istream& in);
-
-// A list text's participant: the name from a "Name:" line (which is then
-// blanked out, keeping the other lines' numbers), else `fallback`.
-struct TNamedList {
-    std::string Name;
-    std::string Text;
-};
-TNamedList NamedList(const std::string& text, const std::string& fallback);

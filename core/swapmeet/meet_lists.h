@@ -11,9 +11,13 @@
 #include <string>
 #include <string_view>
 
-// `name`'s missing list and doubles from `text` (lines before any heading
-// are missing pictures), with the packet size left at its default. Throws
-// ESwapMeetError "Liste von NAME: …" for a text in which nothing can be
-// read and "Liste von NAME, Zeile N: „…“ ist kein Bild des Albums" for the
-// first piece that cannot be read.
-TSwapMeetParticipant ListParticipant(const TAlbumLayout& layout, const std::string& name, std::string_view text);
+// The participant of a list text: named by its "Name:" line where it has
+// one (any case; the line is then passed over, keeping the other lines'
+// numbers), else `fallback` (the file's name, the name typed); the missing
+// list and doubles from the rest (lines before any heading are missing
+// pictures), with the packet size left at its default. Throws
+// ESwapMeetError "Liste von NAME: …" for a name that is no good name
+// (names.h) or a text in which nothing can be read, and "Liste von NAME,
+// Zeile N: „…“ ist kein Bild des Albums" for the first piece that cannot
+// be read.
+TSwapMeetParticipant ListParticipant(const TAlbumLayout& layout, const std::string& fallback, std::string_view text);

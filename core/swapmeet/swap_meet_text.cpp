@@ -112,3 +112,11 @@ std::string WriteSwapMeetLetter(const TSwapMeetInput& input, const TSwapMeetResu
     text += "Danach fehlen dir noch " + std::to_string(outcome.MissingAfter) + PictureWord(outcome.MissingAfter) + ".\n";
     return text;
 }
+
+std::string WriteSwapMeetText(const TSwapMeetInput& input, const TSwapMeetResult& result)
+{
+    std::string text = WriteSwapMeetReport(input, result);
+    for (std::size_t p = 0; p < input.Participants.size(); ++p)
+        text += "\nNachricht an " + input.Participants[p].Name + ":\n" + WriteSwapMeetLetter(input, result, p);
+    return text;
+}

@@ -16,5 +16,9 @@ std::string WriteSwapMeetReport(const TSwapMeetInput& input, const TSwapMeetResu
 std::string WriteSwapMeetLetter(const TSwapMeetInput& input, const TSwapMeetResult& result,
                                 std::size_t participant);
 
+// The whole answer as every front end shows it: the report, then for each
+// participant "Nachricht an NAME:" and the letter, after a blank line.
+std::string WriteSwapMeetText(const TSwapMeetInput& input, const TSwapMeetResult& result);
+
 // A number of packets as the texts write it: one decimal, a comma.
 std::string PacketsText(double packets);

@@ -5,6 +5,13 @@
 #include <algorithm>
 #include <map>
 
+namespace {
+
+// The Edit menu names at most this many codes of a step.
+constexpr std::size_t MenuCodes = 8;
+
+}  // namespace
+
 TCollectionModel::TCollectionModel(QObject* parent) : QObject(parent)
 {
 }
@@ -107,10 +114,7 @@ void TCollectionModel::DeleteAlbum()
 void TCollectionModel::ChangeSettings(const TAlbumSettings& settings, const std::optional<TAlbumLayout>& layout)
 {
     RequireAlbum();
-    std::string note = "Einstellungen geändert";
-    if (layout)
-        note += "; Aufteilung: " + layout->Text();
-    Store().ChangeSettings(Album_->Name, settings, layout, note);
+    Store().ChangeSettings(Album_->Name, settings, layout, SettingsNote(layout));
     Reload({});
     emit CurrentAlbumChanged();
 }
@@ -222,9 +226,9 @@ void TCollectionModel::UpdateUndoTexts()
     QString undo, redo;
     if (Store_ && Album_) {
         if (const auto step = Store_->NextUndo(Album_->Name))
-            undo = StepText(Album_->Layout, *step);
+            undo = QString::fromStdString(StepText(Album_->Layout, *step, MenuCodes));
         if (const auto step = Store_->NextRedo(Album_->Name))
-            redo = StepText(Album_->Layout, *step);
+            redo = QString::fromStdString(StepText(Album_->Layout, *step, MenuCodes));
     }
     if (undo != UndoText_ || redo != RedoText_) {
         UndoText_ = undo;

@@ -13,7 +13,7 @@
 
 #include "core/store/album_store.h"
 #include "core/swapmeet/swap_meet.h"
-#include "planner/collection/step_text.h"
+#include "core/album/step_text.h"
 
 #include <QObject>
 #include <QString>

@@ -2,6 +2,7 @@
 
 #include "planner/collection/album_dialog.h"
 #include "planner/collection/album_page.h"
+#include "core/album/step_text.h"
 #include "planner/collection/collection_model.h"
 #include "planner/collection/forecast_page.h"
 #include "planner/collection/friend_swap_page.h"
@@ -176,7 +177,7 @@ void TCollectorWindow::BuildMenus()
         Guarded([this] {
             const QString step = Collection_->UndoText();
             Collection_->Undo();
-            StepRetold(QStringLiteral("Rückgängig gemacht: %1").arg(step));
+            StepRetold(QString::fromStdString(ReversalDone(TReversal::Undo, step.toStdString())));
         });
     });
     Undo_->setShortcut(QKeySequence::Undo);
@@ -184,7 +185,7 @@ void TCollectorWindow::BuildMenus()
         Guarded([this] {
             const QString step = Collection_->RedoText();
             Collection_->Redo();
-            StepRetold(QStringLiteral("Wiederholt: %1").arg(step));
+            StepRetold(QString::fromStdString(ReversalDone(TReversal::Redo, step.toStdString())));
         });
     });
     Redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
@@ -227,8 +228,9 @@ void TCollectorWindow::UpdateActions()
 {
     const QString undo = Collection_->UndoText();
     const QString redo = Collection_->RedoText();
-    Undo_->setText(undo.isEmpty() ? QStringLiteral("&Rückgängig") : QStringLiteral("&Rückgängig: %1").arg(undo));
-    Redo_->setText(redo.isEmpty() ? QStringLiteral("&Wiederholen") : QStringLiteral("&Wiederholen: %1").arg(redo));
+    // The offer starts with the word that carries the menu's shortcut letter.
+    Undo_->setText(QLatin1Char('&') + QString::fromStdString(ReversalOffer(TReversal::Undo, undo.toStdString())));
+    Redo_->setText(QLatin1Char('&') + QString::fromStdString(ReversalOffer(TReversal::Redo, redo.toStdString())));
     Undo_->setEnabled(!undo.isEmpty());
     Redo_->setEnabled(!redo.isEmpty());
     for (QAction* action : AlbumActions_)

@@ -5,7 +5,7 @@
 #include "core/text/utf8.h"
 #include "planner/collection/collection_model.h"
 #include "planner/flow_layout.h"
-#include "planner/collection/step_text.h"
+#include "core/album/step_text.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -22,7 +22,7 @@ QString CountedCodes(const QString& name, const TAlbumLayout& layout, const std:
 {
     if (pictures.empty())
         return name + QStringLiteral(": keine");
-    return QStringLiteral("%1 (%2): %3").arg(name).arg(pictures.size()).arg(CodesText(layout, pictures, 40));
+    return QStringLiteral("%1 (%2): %3").arg(name).arg(pictures.size()).arg(QString::fromStdString(CodeText(layout, pictures, 40)));
 }
 
 // "17.12.2026 19:04" from a step's UTC time.

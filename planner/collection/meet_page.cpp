@@ -3,10 +3,9 @@
 #include "core/album/meet_participant.h"
 #include "core/files/file_system.h"
 #include "core/swapmeet/meet_lists.h"
+#include "core/swapmeet/swap_meet_text.h"
 #include "planner/collection/collection_model.h"
 #include "planner/flow_layout.h"
-#include "planner/collection/step_text.h"
-#include "core/text/decimal_text.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -219,47 +218,11 @@ void TMeetPage::Show()
     const TAnswer answer = Watcher_.result();
     Result_ = answer.Result;
     if (Result_ && Input_)
-        ResultText->setPlainText(Text(*Input_, *Result_));
+        ResultText->setPlainText(QString::fromStdString(WriteSwapMeetText(*Input_, *Result_)));
     else
         ResultText->setPlainText(answer.Error);
     ApplyButton->setEnabled(Result_ && Result_->Moved > 0);
     emit AnswerShown();
-}
-
-QString TMeetPage::Text(const TSwapMeetInput& input, const TSwapMeetResult& result) const
-{
-    const auto name = [&](std::size_t i) { return QString::fromStdString(input.Participants[i].Name); };
-    const auto code = [&](std::int32_t p) { return QString::fromStdString(input.Layout.Code(p)); };
-    QStringList lines;
-    lines << QStringLiteral("%1 Bilder wechseln den Besitzer").arg(result.Moved);
-    if (result.Mode == TSwapMeetMode::Fair) {
-        lines << QStringLiteral("Nur zu zweit getauscht wären es %1").arg(result.PairsOnlyMoved);
-        lines << QString() << QStringLiteral("Ringe (%1):").arg(result.Rings.size());
-        for (const auto& ring : result.Rings) {
-            QStringList steps;
-            for (const TSwapTransfer& t : ring)
-                steps << QStringLiteral("%1 gibt %2 %3").arg(name(t.From), name(t.To), code(t.Picture));
-            lines << QStringLiteral("• ") + steps.join(QStringLiteral(", "));
-        }
-    }
-    for (std::size_t i = 0; i < result.Participants.size(); ++i) {
-        const TSwapMeetOutcome& o = result.Participants[i];
-        lines << QString() << name(i) + QLatin1Char(':');
-        QStringList gives, gets;
-        for (const TSwapTransfer& t : o.Gives)
-            gives << QStringLiteral("%1 an %2").arg(code(t.Picture), name(t.To));
-        for (const TSwapTransfer& t : o.Receives)
-            gets << QStringLiteral("%1 von %2").arg(code(t.Picture), name(t.From));
-        lines << QStringLiteral("  gibt (%1): %2").arg(gives.size())
-                     .arg(gives.isEmpty() ? QStringLiteral("nichts") : gives.join(QStringLiteral(", ")));
-        lines << QStringLiteral("  bekommt (%1): %2").arg(gets.size())
-                     .arg(gets.isEmpty() ? QStringLiteral("nichts") : gets.join(QStringLiteral(", ")));
-        lines << QStringLiteral("  fehlen: %1 → %2, noch zu kaufen im Mittel %3 → %4 Tüten")
-                     .arg(o.MissingBefore).arg(o.MissingAfter)
-                     .arg(QString::fromStdString(DecimalText(o.PacketsBefore, 1)))
-                     .arg(QString::fromStdString(DecimalText(o.PacketsAfter, 1)));
-    }
-    return lines.join(QLatin1Char('\n'));
 }
 
 bool TMeetPage::Apply()

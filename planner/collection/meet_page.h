@@ -56,7 +56,6 @@ private:
     void AskPasted();
     void AskFile();
     void Show();
-    QString Text(const TSwapMeetInput& input, const TSwapMeetResult& result) const;
 
     TCollectionModel& Collection_;
     std::vector<TGuest> Guests_;  // beside the current album

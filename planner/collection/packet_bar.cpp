@@ -3,7 +3,7 @@
 #include "core/album/step_guards.h"
 #include "core/collection/step_pictures.h"
 #include "planner/collection/collection_model.h"
-#include "planner/collection/step_text.h"
+#include "core/album/step_text.h"
 
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -103,10 +103,10 @@ bool TPacketBar::RecordTyped()
         PacketField->clear();
         QString line = outcome.New.empty() ? QStringLiteral("Neu: keine")
                                            : QStringLiteral("Neu (%1): %2").arg(outcome.New.size())
-                                                 .arg(CodesText(layout, outcome.New));
+                                                 .arg(QString::fromStdString(CodeText(layout, outcome.New)));
         line += outcome.Doubles.empty() ? QStringLiteral(" · Doppelt: keine")
                                         : QStringLiteral(" · Doppelt (%1): %2").arg(outcome.Doubles.size())
-                                              .arg(CodesText(layout, outcome.Doubles));
+                                              .arg(QString::fromStdString(CodeText(layout, outcome.Doubles)));
         FeedbackLabel->setText(line);
         FeedbackLabel->show();
         emit Message(QStringLiteral("Tüte eingetragen"));

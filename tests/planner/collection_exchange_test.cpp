@@ -6,6 +6,7 @@
 #include "tests/planner/planner_test_support.h"
 
 #include "core/album/album_state.h"
+#include "core/swapmeet/swap_meet_text.h"
 #include "planner/collection/collection_model.h"
 #include "planner/collection/friend_swap_page.h"
 #include "planner/collection/lists_page.h"
@@ -86,7 +87,8 @@ TEST_F(TCollectionWindowTest, AFriendsPastedListsGiveTheCompanionsProposalAndThe
         EXPECT_EQ(Album().Copies[static_cast<std::size_t>(picture)], before.Copies[static_cast<std::size_t>(picture)] + 1);
     for (const std::int32_t picture : give)
         EXPECT_EQ(Album().Copies[static_cast<std::size_t>(picture)], before.Copies[static_cast<std::size_t>(picture)] - 1);
-    EXPECT_TRUE(Window->UndoAction().text().contains(QStringLiteral("Tausch")));
+    EXPECT_TRUE(Window->UndoAction().text().startsWith(QStringLiteral("&Rückgängig: Getauscht: bekommen FWC")))
+        << Window->UndoAction().text().toStdString();
 }
 
 TEST_F(TCollectionWindowTest, ASwapMeetOfThreeGivesTheCoresArrangementAndIsApplied)
@@ -124,7 +126,8 @@ TEST_F(TCollectionWindowTest, ASwapMeetOfThreeGivesTheCoresArrangementAndIsAppli
         for (std::size_t i = 0; i < expected.Participants.size(); ++i)
             EXPECT_EQ(page.Result()->Participants[i].Receives, expected.Participants[i].Receives);
         EXPECT_GT(expected.Moved, 0);
-        EXPECT_TRUE(page.ResultText->toPlainText().contains(QStringLiteral("Cem:")));
+        // The companion's words for the meet, letters and all.
+        EXPECT_EQ(page.ResultText->toPlainText().toStdString(), WriteSwapMeetText(*page.Input(), *page.Result()));
     }
     // Fair mode: Anna gives Cem a 1, Cem gives Ben a 12 ..., applied to the
     // albums of the database.
@@ -176,7 +179,28 @@ TEST_F(TCollectionWindowTest, ASwapMeetOverAnAlbumChangedByTheCompanionIsRefused
     ASSERT_TRUE(page.Apply());
     EXPECT_EQ(Album().Copies[1], 1);  // Anna got Ben's 2
     EXPECT_EQ(store.Load("Ben").Copies[0], 1);
-    EXPECT_TRUE(Window->UndoAction().text().contains(QStringLiteral("Tausch")));
+    EXPECT_EQ(Window->UndoAction().text(), QStringLiteral("&Rückgängig: Getauscht: bekommen 2; gegeben 1"));
+}
+
+// A list pasted or loaded for a meet names its collector by its "Name:"
+// line, as the companion reads it; without one the name given holds.
+TEST_F(TCollectionWindowTest, AMeetsListIsNamedByItsNameLine)
+{
+    MakeAlbum(QStringLiteral("Anna"), QStringLiteral("1-12"), PacketsOf(3));
+    TypePacket(QStringLiteral("1 1 3"));
+    Window->ShowPage(TCollectorWindow::MeetPage);
+    TMeetPage& page = Window->Meet();
+    ASSERT_TRUE(page.AddPasted(QStringLiteral("dora-liste"), QStringLiteral("Name: Dora\nFehlen: 1\nDoppelte: 4")));
+    ASSERT_TRUE(page.AddPasted(QStringLiteral("Emil"), QStringLiteral("Fehlen: 2\nDoppelte: 5")));
+    ASSERT_EQ(page.ParticipantsTable->rowCount(), 3);
+    EXPECT_EQ(page.ParticipantsTable->item(1, 0)->text(), QStringLiteral("Dora"));
+    EXPECT_EQ(page.ParticipantsTable->item(1, 2)->text(), QStringLiteral("1"));
+    EXPECT_EQ(page.ParticipantsTable->item(2, 0)->text(), QStringLiteral("Emil"));
+    QString message;
+    const auto connection = QObject::connect(&page, &TMeetPage::Message, [&](const QString& text) { message = text; });
+    EXPECT_FALSE(page.AddPasted(QStringLiteral("fred.txt"), QStringLiteral("Name: Fred\nFehlen: 1\nDoppelte: 99")));
+    QObject::disconnect(connection);
+    EXPECT_EQ(message, QStringLiteral("Liste von Fred, Zeile 3: „99“ ist kein Bild des Albums"));
 }
 
 TEST_F(TCollectionWindowTest, TheListsPageShowsTheCompanionsTextsAndCopiesThem)
