@@ -41,15 +41,18 @@ const db = path.join(work, 'alben.db');
 // The native companion: its output and the processor time it took (user
 // and system, from the shell's `times`), which a busy machine changes less
 // than the time on the clock.
-function nativeRun(args) {
+// With `times` > 1 the command runs that often and the time is one run's
+// share, since the shell counts in hundredths of a second.
+function nativeRun(args, times = 1) {
     const out = path.join(work, 'out');
-    const result = spawnSync('/bin/sh', ['-c', '"$@" >"$OUT"; status=$?; times >&2; exit $status', 'sh', nativeCli, ...args],
-        { encoding: 'utf8', env: { ...process.env, OUT: out } });
+    const script = 'i=0; while [ $i -lt $TIMES ]; do "$@" >"$OUT" || exit; i=$((i+1)); done; times >&2';
+    const result = spawnSync('/bin/sh', ['-c', script, 'sh', nativeCli, ...args],
+        { encoding: 'utf8', env: { ...process.env, OUT: out, TIMES: String(times) } });
     if (result.status !== 0)
         throw new Error(`${args.join(' ')}: ${result.stderr}`);
     const children = result.stderr.trim().split('\n').pop().match(/(\d+)m([\d.]+)s (\d+)m([\d.]+)s/);
     const seconds = (+children[1]) * 60 + (+children[2]) + (+children[3]) * 60 + (+children[4]);
-    return { ms: seconds * 1000, out: fs.readFileSync(out, 'utf8') };
+    return { ms: (seconds * 1000) / times, out: fs.readFileSync(out, 'utf8') };
 }
 function native(args) {
     return nativeRun(args).out;
@@ -66,12 +69,14 @@ async function fastest(run) {
     return best;
 }
 
-// Processor time of this process around `run`.
-function timedHere(run) {
+// Processor time of this process around `times` calls of `run`, per call.
+function timedHere(run, times = 1) {
     const before = process.cpuUsage();
-    const out = run();
+    let out;
+    for (let i = 0; i < times; ++i)
+        out = run();
     const used = process.cpuUsage(before);
-    return { ms: (used.user + used.system) / 1000, out };
+    return { ms: (used.user + used.system) / 1000 / times, out };
 }
 
 // A deterministic stream of numbers (an LCG), so every run records the
@@ -129,12 +134,13 @@ const meetArgs = (files) => ['swapmeet', ...files.flatMap((f) => ['--lists', f])
     '--format', 'json'];
 
 // The commands measured in every build, as functions of the database's and
-// the lists' paths.
+// the lists' paths, with how often each runs in one measurement (short
+// ones often, as processor time is counted in hundredths of a second).
 const jobs = [
-    ['forecast 980, exact', (d) => forecastArgs(d.db, 1)],
-    ['forecast 980, 2 friends', (d) => forecastArgs(d.db, 2)],
-    ['plan, 3 friends', () => planArgs],
-    ['swap meet, 8 lists', (d) => meetArgs(d.lists)],
+    ['forecast 980, exact', (d) => forecastArgs(d.db, 1), 30],
+    ['forecast 980, 2 friends', (d) => forecastArgs(d.db, 2), 2],
+    ['plan, 3 friends', () => planArgs, 2],
+    ['swap meet, 8 lists', (d) => meetArgs(d.lists), 20],
 ];
 
 // The database's and the lists' paths inside the module.
@@ -154,11 +160,13 @@ async function inChromium(exported, lists) {
             .filter((p) => p.type === 'renderer').reduce((sum, p) => sum + p.cpuTime, 0) * 1000;
         const page = await browser.newPage();
         await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
-        const inPage = async (steps, arg) => {
+        const inPage = async (steps, arg, times = 1) => {
             const before = await rendererTime();
             const start = Date.now();
-            const out = await page.evaluate(steps, arg);
-            return { ms: (await rendererTime()) - before, wallMs: Date.now() - start, out };
+            let out;
+            for (let i = 0; i < times; ++i)
+                out = await page.evaluate(steps, arg);
+            return { ms: ((await rendererTime()) - before) / times, wallMs: (Date.now() - start) / times, out };
         };
         const start = await inPage(async ({ exported, lists }) => {
             self.api = await Sammelbilder.open({ createCore: createSammelbilderCore });
@@ -167,13 +175,13 @@ async function inChromium(exported, lists) {
             for (const { name, text } of lists)
                 self.api.core.FS.writeFile(`/listen/${name}.txt`, text);
         }, { exported, lists });
-        const run = (args) => inPage((args) => self.api.run(args), args);
+        const run = (args, times) => inPage((args) => self.api.run(args), args, times);
         const simulate = await fastest(() => run(simulateArgs));
         const results = {};
-        for (const [name, args] of jobs)
-            results[name] = await fastest(() => run(args(inModule(lists))));
+        for (const [name, args, times] of jobs)
+            results[name] = await fastest(() => run(args(inModule(lists)), times));
         // The forecast as the page asks for it: its own method, its defaults.
-        results.pageForecast = await fastest(() => inPage(() => self.api.forecast('WM')));
+        results.pageForecast = await fastest(() => inPage(() => self.api.forecast('WM'), undefined, 30));
         return { start, simulate, results };
     } finally {
         await browser.close();
@@ -194,8 +202,8 @@ async function main() {
     const nativeStart = (await fastest(() => nativeRun(['simulate', '--runs', '1', '--seed', '1', '--threads', '1']))).ms;
     const nativeSim = await fastest(() => nativeRun(simulateArgs));
     const nativeJobs = {};
-    for (const [name, args] of jobs)
-        nativeJobs[name] = await fastest(() => nativeRun(args({ db, lists: listFiles })));
+    for (const [name, args, times] of jobs)
+        nativeJobs[name] = await fastest(() => nativeRun(args({ db, lists: listFiles }), times));
 
     // WebAssembly under Node, the albums in memory.
     const startAt = process.cpuUsage();
@@ -212,8 +220,8 @@ async function main() {
     const runNode = (args) => api.core.run(args, '').out;
     const nodeSim = await fastest(() => timedHere(() => runNode(simulateArgs)));
     const nodeJobs = {};
-    for (const [name, args] of jobs)
-        nodeJobs[name] = await fastest(() => timedHere(() => runNode(args(inModule(lists)))));
+    for (const [name, args, times] of jobs)
+        nodeJobs[name] = await fastest(() => timedHere(() => runNode(args(inModule(lists))), times));
 
     const page = await inChromium(exported, lists);
 
