@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer harnesses (the fuzz preset: Debian's clang with
-# AddressSanitizer and UndefinedBehaviorSanitizer) and runs each one for a
+# Builds the libFuzzer harnesses (in the sanitizer tree, build/sanitize:
+# Debian's clang with AddressSanitizer and UndefinedBehaviorSanitizer; after
+# the sanitizer tests' build they are already there) and runs each one for a
 # bounded time, FUZZ_SECONDS (default 60), starting from its seed corpus in
 # fuzz/corpus/<harness>, as many at once as there are cores. Any finding (a
 # crash, a broken property, a leak, a hang) fails the script; libFuzzer
 # leaves the input that caused it as
-# build/fuzz/findings/<harness>/crash-* (or leak-, timeout-), which then
+# build/sanitize/fuzzing/findings/<harness>/crash-* (or leak-, timeout-), which then
 # becomes a test case of the ordinary tests.
 cd "$(dirname "$0")/.."
 . scripts/fail-loudly.sh
@@ -13,7 +14,7 @@ cd "$(dirname "$0")/.."
 scripts/setup-deps.sh --fuzz
 seconds=${FUZZ_SECONDS:-60}
 
-cmake --preset fuzz >/dev/null
+cmake --preset sanitize >/dev/null
 cmake --build --preset fuzz
 
 harnesses=$(cd fuzz/corpus && ls)
@@ -24,11 +25,11 @@ parallel=$(nproc)
 # Fuzzes one harness; leaves "failed" in its findings folder on a finding.
 fuzz_one() {
     local harness=$1
-    local binary=build/fuzz/fuzz/$harness
+    local binary=build/sanitize/fuzz/$harness
     # New inputs go to a scratch corpus; the seeds in the repository stay as
     # they are.
-    local work=build/fuzz/corpus/$harness
-    local findings=build/fuzz/findings/$harness
+    local work=build/sanitize/fuzzing/corpus/$harness
+    local findings=build/sanitize/fuzzing/findings/$harness
     if ! "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
             -print_final_stats=1 -artifact_prefix="$findings/" \
             "$work" "fuzz/corpus/$harness" >"$findings/log" 2>&1; then
@@ -37,10 +38,10 @@ fuzz_one() {
 }
 
 for harness in $harnesses; do
-    binary=build/fuzz/fuzz/$harness
+    binary=build/sanitize/fuzz/$harness
     [ -x "$binary" ] || { echo "fuzz.sh: $binary was not built" >&2; exit 1; }
-    rm -rf "build/fuzz/findings/$harness"
-    mkdir -p "build/fuzz/corpus/$harness" "build/fuzz/findings/$harness"
+    rm -rf "build/sanitize/fuzzing/findings/$harness"
+    mkdir -p "build/sanitize/fuzzing/corpus/$harness" "build/sanitize/fuzzing/findings/$harness"
 done
 for harness in $harnesses; do
     while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
@@ -51,7 +52,7 @@ wait
 
 failed=()
 for harness in $harnesses; do
-    findings=build/fuzz/findings/$harness
+    findings=build/sanitize/fuzzing/findings/$harness
     if [ -e "$findings/failed" ]; then
         tail -n 40 "$findings/log" >&2
         echo "fuzz.sh: $harness found a fault; the input is in $findings" >&2

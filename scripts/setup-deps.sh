@@ -35,7 +35,8 @@ web_packages=(
     emscripten googletest npm chromium
 )
 fuzz_packages=(
-    # clang with libFuzzer and the sanitizers' runtime
+    # clang for the sanitizer tree and its fuzzing harnesses: libFuzzer and
+    # the sanitizers' runtime
     clang libclang-rt-14-dev
 )
 for flag in "$@"; do

@@ -6,7 +6,12 @@ cd "$(dirname "$0")/.."
 . scripts/fail-loudly.sh
 . scripts/stage-time.sh
 
-scripts/setup-deps.sh
+# The sanitizer tree is built with clang (the fuzzing harnesses share it).
+if [ "${CI:-}" = "true" ]; then
+    scripts/setup-deps.sh --fuzz
+else
+    scripts/setup-deps.sh
+fi
 
 # The tests run in parallel, at least two at a time, so that races between
 # them show.
