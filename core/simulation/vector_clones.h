@@ -8,8 +8,10 @@
 // code, the macro is empty.
 #pragma once
 
+#include "core/address_sanitizer.h"
+
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__) \
-    && !defined(__SANITIZE_ADDRESS__)
+    && !defined(SAMMELBILDER_ADDRESS_SANITIZER)
 #define SAMMELBILDER_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define SAMMELBILDER_CLONES

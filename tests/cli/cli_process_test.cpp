@@ -1,4 +1,5 @@
 // The real program as a child process: its streams and exit statuses.
+#include "core/address_sanitizer.h"
 #include "tests/support/worked_example.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +123,7 @@ TEST(CliProcess, UnwritableOutputIsAnError)
 
 TEST(CliProcess, StorageThatCannotBeHadIsOutOfMemory)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SAMMELBILDER_ADDRESS_SANITIZER)
     GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
 #endif
     // A histogram of 2^31 - 1 slots needs 8 GiB; the child may have 1 GiB.
@@ -147,7 +148,7 @@ TEST(CliProcess, StorageThatCannotBeHadIsOutOfMemory)
 // space) leave their work to fewer threads: the same output.
 TEST(CliProcess, FewerThreadsWhenNoMoreCanBeHad)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SAMMELBILDER_ADDRESS_SANITIZER)
     GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
 #endif
     const std::string plan = "plan --friends 2 --album 50 --runs 20000 --seed 1 --threads ";

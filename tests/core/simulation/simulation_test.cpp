@@ -1,3 +1,4 @@
+#include "core/address_sanitizer.h"
 #include "core/errors.h"
 #include "tests/support/fixed_tick.h"
 #include "tests/support/literal_simulation.h"
@@ -357,7 +358,7 @@ TEST(SimulationDeathTest, StorageThatCannotBeHadIsOutOfMemory)
 #if defined(_WIN32) || defined(__EMSCRIPTEN__)
     GTEST_SKIP() << "no setrlimit(RLIMIT_AS) and no child process to run it in";
 #else
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SAMMELBILDER_ADDRESS_SANITIZER)
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
