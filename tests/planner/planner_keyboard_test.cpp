@@ -20,6 +20,9 @@ using Planner = TPlannerTest;
 
 TEST_F(Planner, EnterOrReturnPressesTheFocusedButton)
 {
+    // Rare rows make the answer a simulation; a short one is answer enough
+    // for the copy button.
+    Type(*Window->RunsField, "2000");
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         const int rows = Window->RareTable->rowCount();
         Window->activateWindow();

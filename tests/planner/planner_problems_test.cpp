@@ -147,6 +147,9 @@ TEST_F(Planner, ANewRareRowIsCurrentButNotSelected)
 TEST_F(Planner, TheRareMessageAppearsWithoutMovingTheTable)
 {
     Window->resize(1100, 860);
+    // The rare row makes the answer a simulation; a short one is enough to
+    // lay out the page.
+    Type(*Window->RunsField, "2000");
     Window->AddRareRow("10", "0,5");
     ASSERT_TRUE(WaitForAnswer());
     QApplication::processEvents();
