@@ -36,8 +36,9 @@ web_packages=(
 )
 fuzz_packages=(
     # clang for the sanitizer tree and its fuzzing harnesses: libFuzzer and
-    # the sanitizers' runtime
-    clang libclang-rt-14-dev
+    # the sanitizers' runtime, and llvm-symbolizer-14, with which the runtime
+    # names the source lines of a report (clang only recommends it)
+    clang libclang-rt-14-dev llvm-14
 )
 for flag in "$@"; do
     case $flag in
