@@ -258,6 +258,24 @@ for (const size of sizes) {
                         if (!named)
                             found.push(`${el.outerHTML.slice(0, 60)}: no name`);
                     }
+                    // Text contrast (WCAG AA, 4.5:1) against the nearest background drawn behind it.
+                    const rgb = (text) => text.match(/[\d.]+/g).map(Number);
+                    const luminance = ([r, g, b]) => [r, g, b].map((c) => c / 255)
+                        .map((c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4))
+                        .reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
+                    for (const el of document.querySelectorAll('body *')) {
+                        const text = [...el.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim());
+                        if (!text || el.closest(':disabled') || !el.getClientRects().length)
+                            continue;
+                        let back = el;
+                        while (back && rgb(getComputedStyle(back).backgroundColor)[3] === 0)
+                            back = back.parentElement;
+                        const bg = back ? rgb(getComputedStyle(back).backgroundColor) : [255, 255, 255];
+                        const [l1, l2] = [luminance(rgb(getComputedStyle(el).color)), luminance(bg)].sort((a, b) => b - a);
+                        const ratio = (l1 + 0.05) / (l2 + 0.05);
+                        if (ratio < 4.5)
+                            found.push(`${el.outerHTML.slice(0, 60)}: contrast ${ratio.toFixed(2)}`);
+                    }
                     if (document.documentElement.scrollWidth > window.innerWidth)
                         found.push(`page ${document.documentElement.scrollWidth} px wide`);
                     return found;
@@ -306,6 +324,29 @@ test('a new version is announced and loaded only when the collector asks', async
     await page.getByRole('heading', { name: 'Alben' }).waitFor();
     assert.equal(await notice.count(), 0);
     assert.equal(await page.getByLabel('Name').inputValue(), '');
+});
+
+test('Chromium finds the page installable: manifest, icons, service worker', async (t) => {
+    // A browser profile of its own: Chromium installs nothing from a private window.
+    const server = await serve(pageDir);
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'seite-profil-'));
+    const context = await chromium.launchPersistentContext(profile,
+        { executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox'] });
+    t.after(async () => {
+        await context.close();
+        server.close();
+        fs.rmSync(profile, { recursive: true, force: true });
+    });
+    const page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    const { data } = await cdp.send('Page.getAppManifest');
+    const manifest = JSON.parse(data);
+    assert.equal(manifest.lang, 'de');
+    assert.equal(manifest.short_name, 'Sammelbilder');
 });
 
 test('the policy forbids inline scripts and other origins, in the header and the page', async (t) => {
