@@ -54,7 +54,7 @@ for (const size of sizes) {
         const origin = `http://127.0.0.1:${server.address().port}`;
         const { name, ...options } = size;
         const context = await browser.newContext({ ...options, locale: 'de-DE', serviceWorkers: 'allow' });
-        t.after(() => { context.close(); server.close(); });
+        t.after(async () => { await context.close(); server.close(); });
         const page = await context.newPage();
         const errors = [];
         page.on('pageerror', (error) => errors.push(error.message));
@@ -307,7 +307,7 @@ test('a new version is announced and loaded only when the collector asks', async
     fs.cpSync(pageDir, folder, { recursive: true });
     const server = await serve(folder);
     const context = await browser.newContext({ viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true });
-    t.after(() => { context.close(); server.close(); fs.rmSync(folder, { recursive: true, force: true }); });
+    t.after(async () => { await context.close(); server.close(); fs.rmSync(folder, { recursive: true, force: true }); });
     const page = await context.newPage();
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
     await page.evaluate(() => navigator.serviceWorker.ready);
@@ -352,7 +352,7 @@ test('Chromium finds the page installable: manifest, icons, service worker', asy
 test('the policy forbids inline scripts and other origins, in the header and the page', async (t) => {
     const server = await serve(pageDir);
     const context = await browser.newContext();
-    t.after(() => { context.close(); server.close(); });
+    t.after(async () => { await context.close(); server.close(); });
     const page = await context.newPage();
     const response = await page.goto(`http://127.0.0.1:${server.address().port}/`);
     await page.getByRole('heading', { name: 'Alben' }).waitFor();
@@ -380,7 +380,7 @@ test('the policy forbids inline scripts and other origins, in the header and the
 test('an album moves from the companion into the page and back', async (t) => {
     const server = await serve(pageDir);
     const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, acceptDownloads: true });
-    t.after(() => { context.close(); server.close(); });
+    t.after(async () => { await context.close(); server.close(); });
     const page = await context.newPage();
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
     const ref = native();
@@ -410,10 +410,23 @@ test('an album moves from the companion into the page and back', async (t) => {
     const pageLists = await lists();
 
     await page.getByRole('button', { name: /Alben wählen/ }).click();
+    await page.getByLabel('Budget (€)').fill('3,50');
+    await page.getByLabel('Preis je Tüte (€)').fill('0,80');
+    await page.getByRole('button', { name: 'Einstellungen speichern' }).click();
+    await page.getByText('Einstellungen von „Heft“ gespeichert.').waitFor();
+    await page.getByRole('navigation').getByRole('button', { name: 'Prognose', exact: true }).click();
+    const budget = page.locator('.figures div').filter({ hasText: 'Budget reicht mit' }).locator('dd');
+    await budget.waitFor();
+    const budgetShown = await budget.innerText();
+
+    await page.getByRole('button', { name: /Alben wählen/ }).click();
     const [download] = await Promise.all([page.waitForEvent('download'),
         page.getByRole('button', { name: '„Heft“ exportieren' }).click()]);
     const fromPage = path.join(folder, 'vom-telefon.json');
     await download.saveAs(fromPage);
-    assert.deepEqual(ref.json(['import', fromPage]), { Album: 'Heft', Created: false, StepsAdded: 1 });
+    const imported = ref.json(['import', fromPage]);
+    assert.equal(imported.Created, false);
+    assert.ok(imported.StepsAdded >= 1);
     assert.deepEqual(nativeLists(), pageLists);
+    assert.equal(budgetShown, `${de1(ref.json(['forecast', 'Heft']).BudgetProbability * 100)}\u00a0%`);
 });

@@ -2,6 +2,7 @@
 // layout as printed in the album (e.g. "1-640, FWC 1-20") and its packet.
 import { useState } from 'preact/hooks';
 import { formatEuro, formatInteger } from './format.js';
+import { Settings } from './settings.jsx';
 
 // The album's export file, saved where the browser puts downloads.
 function download(name, text) {
@@ -50,6 +51,7 @@ export function Albums({ albums, album, choose, act, say }) {
                     </li>
                 ))}
             </ul>
+            {album && <Settings album={album} act={act} say={say} />}
             <h2>Umziehen</h2>
             <p class="hint">Ein Album als Datei, für den Rechner (sammelbilder-cli album import) oder ein anderes
                 Gerät; eine Datei von dort bringt nur Neues dazu.</p>
