@@ -429,4 +429,21 @@ test('an album moves from the companion into the page and back', async (t) => {
     assert.ok(imported.StepsAdded >= 1);
     assert.deepEqual(nativeLists(), pageLists);
     assert.equal(budgetShown, `${de1(ref.json(['forecast', 'Heft']).BudgetProbability * 100)}\u00a0%`);
+
+    // The lists as a link: opened afresh, they stand in the swap page's box, as text.
+    await lists();
+    const link = await page.locator('.list-text.link').innerText();
+    const both = (await page.locator('.list-text').allInnerTexts())[2];
+    const swapBox = page.getByLabel(/Nachricht der anderen Seite/);
+    for (const [url, text] of [[link, both], [`${new URL(link).origin}/#tausch=${encodeURIComponent(Hostile)}`, Hostile]]) {
+        await page.goto('about:blank');
+        await page.goto(url);
+        await page.getByRole('heading', { name: 'Tauschen' }).waitFor();
+        assert.equal(await swapBox.inputValue(), text);
+        assert.equal(new URL(page.url()).hash, '');
+    }
+    await page.getByRole('button', { name: 'Vorschlag' }).click();
+    await page.locator('.proposal').waitFor();
+    assert.equal(await page.locator('main img, main script:not([src]), main b').count(), 0);
+    assert.equal(await page.evaluate(() => window.pwned), undefined);
 });

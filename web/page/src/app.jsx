@@ -13,6 +13,7 @@ import { Meet } from './meet.jsx';
 import { loadNewVersion, waitingWorker } from './update.js';
 import { useSignal } from './signal.js';
 import { stepText } from './steps.js';
+import { takeSwapText } from './fragment.js';
 
 const pages = [
     { id: 'tuete', label: 'Tüte', needsAlbum: true },
@@ -43,7 +44,8 @@ const LastAlbumKey = 'sammelbilder.album';
 export function App({ api }) {
     const [albums, setAlbums] = useState(null);
     const [album, setAlbum] = useState(() => localStorage.getItem(LastAlbumKey));
-    const [page, setPage] = useState('tuete');
+    const [incoming] = useState(takeSwapText);
+    const [page, setPage] = useState(incoming === null ? 'tuete' : 'tausch');
     const [revision, setRevision] = useState(0);
     const [message, setMessage] = useState(null);
     const newVersion = useSignal(waitingWorker);
@@ -120,7 +122,7 @@ export function App({ api }) {
                 {shown === 'tuete' && <PacketLine {...props} />}
                 {shown === 'album' && <Grid {...props} />}
                 {shown === 'listen' && <Lists {...props} />}
-                {shown === 'tausch' && <Swap {...props} />}
+                {shown === 'tausch' && <Swap {...props} initial={incoming} />}
                 {shown === 'prognose' && <Forecast {...props} />}
                 {shown === 'selten' && <Rarity {...props} />}
                 {shown === 'treffen' && <Meet {...props} albums={albums} />}

@@ -2,6 +2,7 @@
 // as the core writes them.
 import { useEffect, useState } from 'preact/hooks';
 import { ShareButtons } from './share.jsx';
+import { swapLink } from './fragment.js';
 
 export function Lists({ album, act, revision }) {
     const [lists, setLists] = useState(null);
@@ -25,6 +26,12 @@ export function Lists({ album, act, revision }) {
                     <ShareButtons text={text.trimEnd()} title={`${album}: ${title}`} />
                 </div>
             ))}
+            <div class="list-box">
+                <h2>Als Link zum Tauschen</h2>
+                <p class="hint">Wer den Link öffnet, hat beide Listen gleich auf der Seite „Tausch“; sie stehen nur im Link.</p>
+                <pre class="list-text link">{swapLink(both)}</pre>
+                <ShareButtons text={swapLink(both)} title={`${album}: Listen zum Tauschen`} />
+            </div>
         </section>
     );
 }

@@ -5,8 +5,8 @@ import { useState } from 'preact/hooks';
 import { codeList } from './format.js';
 import { ShareButtons } from './share.jsx';
 
-export function Swap({ album, act, say }) {
-    const [friend, setFriend] = useState('');
+export function Swap({ album, act, say, initial }) {
+    const [friend, setFriend] = useState(initial || '');
     const [proposal, setProposal] = useState(null);
 
     const propose = async (event) => {
