@@ -16,6 +16,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import jsQR from 'jsqr';
 
 const [pageDir, nativeCli] = process.argv.slice(2).map((p) => path.resolve(p));
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -39,6 +40,23 @@ const de2 = (n) => new Intl.NumberFormat('de-DE', { minimumFractionDigits: 2, ma
 const de1 = (n) => new Intl.NumberFormat('de-DE', { minimumFractionDigits: 1, maximumFractionDigits: 1 }).format(n);
 const euro = (n) => new Intl.NumberFormat('de-DE', { style: 'currency', currency: 'EUR' }).format(n);
 const list = (codes) => (codes.length ? codes.join(', ') : 'keine');
+
+// The text of the page's QR code (its SVG's squares), read by a QR reader
+// from a picture of 4 pixels per square.
+function readQr({ box, path: squares }) {
+    const side = Number(box.split(' ')[2]);
+    const scale = 4;
+    const width = side * scale;
+    const pixels = new Uint8ClampedArray(width * width * 4).fill(255);
+    for (const [, x, y] of squares.matchAll(/M(\d+) (\d+)h1v1h-1z/g))
+        for (let dy = 0; dy < scale; ++dy)
+            for (let dx = 0; dx < scale; ++dx) {
+                const at = ((Number(y) * scale + dy) * width + Number(x) * scale + dx) * 4;
+                pixels.fill(0, at, at + 3);
+            }
+    const found = jsQR(pixels, width, width);
+    return found && found.data;
+}
 
 const sizes = [
     { name: 'telefon', viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true },
@@ -434,6 +452,8 @@ test('an album moves from the companion into the page and back', async (t) => {
     await lists();
     const link = await page.locator('.list-text.link').innerText();
     const both = (await page.locator('.list-text').allInnerTexts())[2];
+    assert.equal(readQr(await page.locator('svg.qr').evaluate((svg) =>
+        ({ box: svg.getAttribute('viewBox'), path: svg.querySelector('path').getAttribute('d') }))), link);
     const swapBox = page.getByLabel(/Nachricht der anderen Seite/);
     for (const [url, text] of [[link, both], [`${new URL(link).origin}/#tausch=${encodeURIComponent(Hostile)}`, Hostile]]) {
         await page.goto('about:blank');

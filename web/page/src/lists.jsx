@@ -3,6 +3,7 @@
 import { useEffect, useState } from 'preact/hooks';
 import { ShareButtons } from './share.jsx';
 import { swapLink } from './fragment.js';
+import { QrCode } from './qr.jsx';
 
 export function Lists({ album, act, revision }) {
     const [lists, setLists] = useState(null);
@@ -31,6 +32,7 @@ export function Lists({ album, act, revision }) {
                 <p class="hint">Wer den Link öffnet, hat beide Listen gleich auf der Seite „Tausch“; sie stehen nur im Link.</p>
                 <pre class="list-text link">{swapLink(both)}</pre>
                 <ShareButtons text={swapLink(both)} title={`${album}: Listen zum Tauschen`} />
+                <QrCode text={swapLink(both)} label="QR-Code des Links mit beiden Listen" />
             </div>
         </section>
     );
