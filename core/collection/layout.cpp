@@ -2,6 +2,7 @@
 
 #include "core/collection/label_letters.h"
 #include "core/collection/layout_section_reader.h"
+#include "core/collection/section_number.h"
 #include "core/collection/section_names.h"
 #include "core/text/excerpt.h"
 #include "core/text/float_chars.h"
@@ -19,14 +20,6 @@ bool IsHyphen(std::string_view text, std::size_t at)
     return text[at] == '-' || text.substr(at, 3) == "\u2013";
 }
 
-std::string NumberText(std::int64_t number, int width)
-{
-    std::string digits = std::to_string(number);
-    if (static_cast<int>(digits.size()) < width)
-        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
-    return digits;
-}
-
 // The shortest decimal that reads back as the same factor, never in
 // scientific notation, which the layout reader does not take (5.099e-08
 // is written 0.00000005099). The smallest double needs 325 characters.
@@ -42,7 +35,7 @@ std::string CodeText(const TLayoutSection& section, std::int64_t number)
     std::string code = section.Label;
     if (section.SpaceAfterLabel)
         code += ' ';
-    code += NumberText(number, section.Width);
+    code += SectionNumberText(section, number);
     return code;
 }
 
@@ -148,7 +141,7 @@ std::string TAlbumLayout::Text() const
         text += CodeText(section, section.First);
         if (section.Last != section.First) {
             text += '-';
-            text += NumberText(section.Last, section.Width);
+            text += SectionNumberText(section, section.Last);
         }
         if (section.Factor != 1) {
             text += " x";

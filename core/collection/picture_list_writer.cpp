@@ -4,6 +4,7 @@
 #include "core/collection/label_letters.h"
 #include "core/collection/list_heading.h"
 #include "core/collection/section_names.h"
+#include "core/collection/section_number.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,12 +12,10 @@
 
 namespace {
 
+// The number of picture `index` (one of `section`'s) as the section writes it.
 std::string NumberText(const TLayoutSection& section, std::int32_t index)
 {
-    std::string digits = std::to_string(static_cast<std::int64_t>(section.First) + (index - section.Start));
-    if (static_cast<int>(digits.size()) < section.Width)
-        digits.insert(0, static_cast<std::size_t>(section.Width) - digits.size(), '0');
-    return digits;
+    return SectionNumberText(section, static_cast<std::int64_t>(section.First) + (index - section.Start));
 }
 
 // The pictures of one label or name, in album order.

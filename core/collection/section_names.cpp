@@ -1,6 +1,7 @@
 #include "core/collection/section_names.h"
 
 #include "core/collection/label_letters.h"
+#include "core/collection/section_number.h"
 
 #include <algorithm>
 
@@ -21,10 +22,7 @@ std::string SectionName(const TAlbumLayout& layout, const TLayoutSection& sectio
     std::string codes = layout.Code(section.Start);
     if (section.Count() > 1) {
         // The last number without its label: "MEX 1-20", "ITA01-18".
-        std::string last = std::to_string(section.Last);
-        if (static_cast<int>(last.size()) < section.Width)
-            last.insert(0, static_cast<std::size_t>(section.Width) - last.size(), '0');
-        codes += "-" + last;
+        codes += "-" + SectionNumberText(section, section.Last);
     }
     return section.Name.empty() ? codes : section.Name + " (" + codes + ")";
 }
