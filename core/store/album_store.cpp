@@ -40,16 +40,6 @@ double OrderCost(const TAlbumSettings& settings, std::size_t count)
 struct TAlbumStore::TImpl {
     TImpl(const std::string& path, const TStoreOptions& options) : Database(path, options), Rows(Database.Db()) {}
 
-    // Appends an ordinary step to album `name` after the checks.
-    void Record(const std::string& name, TStepRecord step)
-    {
-        Database.Write([&] {
-            const TAlbumRow album = Rows.Get(name);
-            CheckCopiesSuffice(Rows, album, step.Added, step.Removed);
-            Rows.Append(album, step);
-        });
-    }
-
     // The ordinary step that `step` stands for: the one a redo repeated.
     TStepRecord Original(const TAlbumRow& album, const TStepRecord& step)
     {
