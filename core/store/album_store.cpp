@@ -364,10 +364,10 @@ std::vector<std::vector<std::int32_t>> TAlbumStore::PacketLog(const std::string&
 
 std::string TAlbumStore::Export(const std::string& name)
 {
-    return Impl_->Database.Read([&] { return ExportAlbum(Impl_->Rows, Impl_->Rows.Get(name)); });
+    return Impl_->Database.Read([&] { return ExportJson(Impl_->Rows, Impl_->Rows.Get(name)); });
 }
 
 TImportOutcome TAlbumStore::Import(const std::string& json, const std::optional<std::string>& asName)
 {
-    return Impl_->Database.Write([&] { return ImportAlbum(Impl_->Rows, json, asName); });
+    return Impl_->Database.Write([&] { return ImportJson(Impl_->Rows, json, asName); });
 }

@@ -375,7 +375,7 @@ void RenameAsCopy(TJson& json, const std::string& name)
 
 }  // namespace
 
-std::string ExportAlbum(TAlbumRows& rows, const TAlbumRow& album)
+std::string ExportJson(TAlbumRows& rows, const TAlbumRow& album)
 {
     const TAlbumLayout layout = TAlbumLayout::Parse(album.LayoutText);
     TJson copies = TJson::object();
@@ -409,7 +409,7 @@ void RefuseLongExport()
     RefuseText("der Text ist länger als 16 MiB");
 }
 
-TImportOutcome ImportAlbum(TAlbumRows& rows, const std::string& text, const std::optional<std::string>& asName)
+TImportOutcome ImportJson(TAlbumRows& rows, const std::string& text, const std::optional<std::string>& asName)
 {
     if (text.size() > LongestAlbumExport)
         RefuseLongExport();

@@ -33,6 +33,6 @@ inline constexpr std::size_t LongestAlbumExport = LongestReadFile;
 // Refuses an export longer than that, read or not.
 [[noreturn]] void RefuseLongExport();
 
-std::string ExportAlbum(TAlbumRows& rows, const TAlbumRow& album);
-TImportOutcome ImportAlbum(TAlbumRows& rows, const std::string& json,
-                           const std::optional<std::string>& asName = std::nullopt);
+std::string ExportJson(TAlbumRows& rows, const TAlbumRow& album);
+TImportOutcome ImportJson(TAlbumRows& rows, const std::string& json,
+                          const std::optional<std::string>& asName = std::nullopt);
