@@ -6,6 +6,8 @@
 #include "cli/output_format.h"
 #include "core/store/album_store.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -45,6 +47,9 @@ std::string SwapWithFriend(const TAlbumContext& context);
 // Forecasts and rarity.
 std::string ForecastAlbum(const TAlbumContext& context);
 std::string AlbumRarity(const TAlbumContext& context);
+
+// A step as JSON, as `history` writes it.
+nlohmann::ordered_json StepAsJson(const TAlbumLayout& layout, const TStep& step);
 
 // Moving an album.
 std::string ExportAlbum(const TAlbumContext& context);

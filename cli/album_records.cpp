@@ -87,6 +87,11 @@ std::string Reversal(const TAlbumContext& context, const TStep& step, TReversal 
 
 } // namespace
 
+ordered_json StepAsJson(const TAlbumLayout& layout, const TStep& step)
+{
+    return StepJson(layout, step);
+}
+
 std::string RecordPacket(const TAlbumContext& context)
 {
     const TAlbumOptions& o = context.Options;

@@ -1,5 +1,6 @@
 // The album command's handlers for moving an album: export and import.
 #include "cli/album_handlers.h"
+#include "core/album/step_text.h"
 #include "cli/album_text.h"
 #include "cli/json_line.h"
 #include "core/files/file_system.h"
@@ -87,13 +88,35 @@ std::string ExportAlbum(const TAlbumContext& context)
 std::string ImportAlbum(const TAlbumContext& context)
 {
     const TImportOutcome outcome = context.Store.Import(ReadWhole(context, context.Options.File), context.Options.As);
+    // A merge renumbers the steps; the ones left out keep the numbers
+    // their side gave them, and say which side that was.
+    const TAlbumLayout layout = outcome.LeftOut.empty() ? TAlbumLayout{} : context.Store.Load(outcome.Album).Layout;
     if (context.Format == TOutputFormat::Json) {
-        return JsonLine(nlohmann::ordered_json{
-            {"Album", outcome.Album}, {"Created", outcome.Created}, {"StepsAdded", outcome.StepsAdded}});
+        nlohmann::ordered_json json{
+            {"Album", outcome.Album}, {"Created", outcome.Created}, {"StepsAdded", outcome.StepsAdded}};
+        json["Merged"] = outcome.Merged;
+        json["LeftOut"] = nlohmann::ordered_json::array();
+        for (const TLeftOutImport& left : outcome.LeftOut)
+            json["LeftOut"].push_back({{"From", left.FromFile ? "file" : "here"},
+                                       {"Step", StepAsJson(layout, left.Step)},
+                                       {"Reason", left.Reason}});
+        return JsonLine(json);
     }
     if (outcome.Created)
         return "Album „" + outcome.Album + "“ eingelesen.\n";
-    if (outcome.StepsAdded == 0)
+    if (outcome.StepsAdded == 0 && !outcome.Merged)
         return "Album „" + outcome.Album + "“ ist schon auf diesem Stand; nichts geändert.\n";
-    return "Album „" + outcome.Album + "“: " + Counted(outcome.StepsAdded, "neuer Schritt", "neue Schritte") + " eingelesen.\n";
+    const std::string added = Counted(outcome.StepsAdded, "neuer Schritt", "neue Schritte") + " eingelesen";
+    if (!outcome.Merged)
+        return "Album „" + outcome.Album + "“: " + added + ".\n";
+    std::string text = "Album „" + outcome.Album + "“: beide Geschichten zusammengeführt, " + added + ".\n";
+    if (outcome.LeftOut.empty())
+        return text;
+    text += "Weggelassen, weil nicht mehr möglich (" +
+            Counted(static_cast<std::int64_t>(outcome.LeftOut.size()), "Schritt", "Schritte") + "):\n";
+    for (const TLeftOutImport& left : outcome.LeftOut)
+        text += std::string("  ") + (left.FromFile ? "aus der Datei" : "von hier") + ", Schritt " +
+                std::to_string(left.Step.Id) + " vom " + LocalTimeText(left.Step.Time) + ": " +
+                StepText(layout, left.Step) + " – " + left.Reason + "\n";
+    return text;
 }

@@ -73,8 +73,20 @@ struct TAlbumSwap {
     std::vector<std::int32_t> CopiesSeen;
 };
 
+// A step that a merge of two histories left out: it no longer applies
+// after the other device's steps (a picture given away on both).
+struct TLeftOutImport {
+    TStep Step;           // numbered as on its device
+    bool FromFile = false;  // from the imported file, else recorded here
+    std::string Reason;   // German
+};
+
 struct TImportOutcome {
     std::string Album;
     std::int64_t StepsAdded = 0;  // 0 when everything was there already
     bool Created = false;
+    // Both sides had gone on: the histories were merged, steps recorded
+    // here were numbered anew, and these were left out.
+    bool Merged = false;
+    std::vector<TLeftOutImport> LeftOut;
 };

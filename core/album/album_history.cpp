@@ -4,6 +4,7 @@
 #include "core/collection/layout.h"
 
 #include <cmath>
+#include <map>
 #include <utility>
 
 THistoryStep ReversalOf(TStepKind kind, const THistoryStep& target, const THistoryStep& original)
@@ -78,59 +79,74 @@ void TAlbumHistory::Apply(THistoryStep step)
     if (step.Seq != static_cast<std::int64_t>(Steps_.size()) + 1)
         RefuseOutOfOrder();
 
-    // The stacks first: an undo or redo takes its effect from its target.
-    std::vector<std::size_t> done = Done_;
-    std::vector<std::size_t> undone = Undone_;
+    // Everything is checked before anything changes, without copying the
+    // counts or the stacks: the store replays whole histories often.
+    // An undo or redo takes its effect from its target, and must reverse
+    // or repeat exactly its pictures.
     const std::size_t index = Steps_.size();
-    if (step.Kind == TStepKind::Undo) {
-        if (done.empty() || Steps_[done.back()].Seq != step.Target)
+    std::optional<std::size_t> toUndone;  // an undo: the ordinary step it puts on the undone stack
+    if (step.Kind == TStepKind::Undo || step.Kind == TStepKind::Redo) {
+        const bool undo = step.Kind == TStepKind::Undo;
+        const std::vector<std::size_t>& stack = undo ? Done_ : Undone_;
+        if (stack.empty() || Steps_[stack.back()].Seq != step.Target)
             RefuseOutOfOrder();
-        const THistoryStep& target = Steps_[done.back()];
-        const THistoryStep& original = OriginalOf(target);
-        TakeEffect(step, ReversalOf(TStepKind::Undo, target, original));
-        done.pop_back();
-        undone.push_back(static_cast<std::size_t>(original.Seq - 1));
-    } else if (step.Kind == TStepKind::Redo) {
-        if (undone.empty() || Steps_[undone.back()].Seq != step.Target)
+        const THistoryStep& target = Steps_[stack.back()];
+        const THistoryStep& original = undo ? OriginalOf(target) : target;
+        const THistoryStep effect = ReversalOf(step.Kind, target, original);
+        if (step.Added != effect.Added || step.Removed != effect.Removed)
             RefuseOutOfOrder();
-        const THistoryStep& target = Steps_[undone.back()];
-        TakeEffect(step, ReversalOf(TStepKind::Redo, target, target));
-        undone.pop_back();
-        done.push_back(index);
+        TakeEffect(step, effect);
+        if (undo)
+            toUndone = static_cast<std::size_t>(original.Seq - 1);
     } else {
         step.PacketDelta = step.Kind == TStepKind::Packet ? 1 : 0;
-        if (step.Undoable()) {
-            undone.clear();
-            done.push_back(index);
-        }
     }
 
     // Then the counts, refusing a copy given that is not there.
-    std::vector<std::int32_t> copies = Copies_;
-    std::optional<TSettingsState> settings = Settings_;
+    std::optional<TSettingsState> settings;
+    std::size_t pictures = Copies_.size();
     if (!step.SettingsAfter.empty()) {
         settings = SettingsStateFromText(step.SettingsAfter);
-        const auto pictures = static_cast<std::size_t>(TAlbumLayout::Parse(settings->LayoutText).PictureCount());
-        for (std::size_t picture = pictures; picture < copies.size(); ++picture)
-            if (copies[picture] > 0)
+        pictures = static_cast<std::size_t>(TAlbumLayout::Parse(settings->LayoutText).PictureCount());
+        for (std::size_t picture = pictures; picture < Copies_.size(); ++picture)
+            if (Copies_[picture] > 0)
                 throw EStoreRefused("Das Album „" + Name_ +
                                     "“ hat schon Einträge; seine Einteilung kann sich nur noch in den Faktoren und "
                                     "Namen ändern");
-        copies.resize(pictures, 0);
     }
+    std::map<std::int32_t, std::int64_t> change;
     for (const std::int32_t picture : step.Added) {
-        if (picture < 0 || static_cast<std::size_t>(picture) >= copies.size())
+        if (picture < 0 || static_cast<std::size_t>(picture) >= pictures)
             RefuseOutOfOrder();
-        ++copies[static_cast<std::size_t>(picture)];
+        ++change[picture];
     }
     for (const std::int32_t picture : step.Removed) {
-        if (picture < 0 || static_cast<std::size_t>(picture) >= copies.size())
+        if (picture < 0 || static_cast<std::size_t>(picture) >= pictures)
             RefuseOutOfOrder();
-        if (copies[static_cast<std::size_t>(picture)] == 0)
+        --change[picture];
+    }
+    for (const auto& [picture, delta] : change) {
+        const auto at = static_cast<std::size_t>(picture);
+        if ((at < Copies_.size() ? Copies_[at] : 0) + delta < 0)
             throw EStoreRefused("Im Album „" + Name_ + "“ gibt ein Schritt ein Bild ab, das nicht da ist");
-        --copies[static_cast<std::size_t>(picture)];
     }
 
+    // Nothing can fail from here on.
+    Copies_.resize(pictures, 0);
+    for (const auto& [picture, delta] : change)
+        Copies_[static_cast<std::size_t>(picture)] += static_cast<std::int32_t>(delta);
+    if (settings)
+        Settings_ = std::move(settings);
+    if (step.Kind == TStepKind::Undo) {
+        Done_.pop_back();
+        Undone_.push_back(*toUndone);
+    } else if (step.Kind == TStepKind::Redo) {
+        Undone_.pop_back();
+        Done_.push_back(index);
+    } else if (step.Undoable()) {
+        Undone_.clear();
+        Done_.push_back(index);
+    }
     // A packet's cost (and its undo's) is money for packets, any other an
     // order's.
     if (step.PacketDelta != 0)
@@ -138,10 +154,6 @@ void TAlbumHistory::Apply(THistoryStep step)
     else if (step.Cost != 0)
         OrderedCost_ = RoundedMoney(OrderedCost_ + step.Cost);
     Packets_ += step.PacketDelta;
-    Copies_ = std::move(copies);
-    Settings_ = std::move(settings);
-    Done_ = std::move(done);
-    Undone_ = std::move(undone);
     Steps_.push_back(std::move(step));
 }
 

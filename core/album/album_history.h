@@ -9,11 +9,14 @@
 // redo repeats the latest undone step and is in effect itself. Creating
 // the album, the undos themselves and changes of settings written without
 // their earlier state take no part. A step that does not fit (a copy given
-// that is not there, an undo of another step than the latest in effect)
-// is refused and leaves the replay as it was.
+// that is not there, an undo of another step than the latest in effect,
+// an undo or redo whose pictures are not those it reverses or repeats) is
+// refused and leaves the replay as it was.
 //
-// The store keeps the same figures in its rows, step by step; import, the
-// merge of two histories and the tests replay with this.
+// This is the one place of these rules: the store keeps the counts and
+// money in its rows, but takes every step through this replay first and
+// asks it what undo and redo would do; import, the merge of two histories
+// and the tests replay with this too.
 #pragma once
 
 #include "core/album/history_step.h"

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -13,19 +14,33 @@ struct TSourced {
 };
 
 // The union of both lists in the order of time, each list's own order
-// kept: a merge of two sorted runs, taking a step seen before only once.
-// The creation both begin with comes first, whatever a clock said.
+// kept: a merge of two runs, taking a step seen before only once. A step
+// already taken is passed over as soon as it heads its list, so that it
+// never holds back the steps after it; which list is whose therefore
+// does not change the order. The creation both begin with comes first,
+// whatever a clock said.
 std::vector<TSourced> UnionInTimeOrder(const std::vector<THistoryStep>& ours, const std::vector<THistoryStep>& theirs)
 {
     std::vector<TSourced> merged{{&ours.front(), false}};
     std::set<std::string> taken{ours.front().Uid};
     std::size_t i = 1;
     std::size_t j = 1;
+    const auto passTaken = [&] {
+        while (i < ours.size() && taken.count(ours[i].Uid) > 0)
+            ++i;
+        while (j < theirs.size() && taken.count(theirs[j].Uid) > 0)
+            ++j;
+    };
+    passTaken();
     while (i < ours.size() || j < theirs.size()) {
-        const bool takeOurs = j == theirs.size() || (i < ours.size() && ours[i].Time <= theirs[j].Time);
+        // Equal times are ordered by id, so that both devices merging each
+        // other's history come to the same order.
+        const bool takeOurs = j == theirs.size() ||
+                              (i < ours.size() && std::tie(ours[i].Time, ours[i].Uid) <= std::tie(theirs[j].Time, theirs[j].Uid));
         const THistoryStep& step = takeOurs ? ours[i++] : theirs[j++];
-        if (taken.insert(step.Uid).second)
-            merged.push_back({&step, !takeOurs});
+        taken.insert(step.Uid);
+        merged.push_back({&step, !takeOurs});
+        passTaken();
     }
     return merged;
 }

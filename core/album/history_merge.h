@@ -2,14 +2,16 @@
 //
 // Both lists start with the same creation of the album (the same id);
 // steps are matched by their ids, so a step that both devices have is
-// taken once. The union is put in the order of the steps' times, each
-// device's own steps keeping their order (a clock that is off never
-// reverses a device's steps), and replayed from the start, numbered anew
+// taken once. The union is put in the order of the steps' times (equal
+// times by id), each device's own steps keeping their order (a clock that
+// is off never reverses a device's steps), and replayed from the start, numbered anew
 // with the undos and redos pointing at their steps' new numbers. A step
 // that can no longer be applied in that order (a picture given away on
 // both devices, an undo of a step that is no longer the latest in effect,
 // the redo of an undo left out) is left out and reported with the reason;
-// every other step is kept.
+// every other step is kept. Which list is whose does not matter: both
+// devices merging the other's history get the same steps in the same
+// order.
 #pragma once
 
 #include "core/album/album_history.h"

@@ -4,6 +4,7 @@
 #include "core/text/closest_name.h"
 #include "core/text/excerpt.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -180,15 +181,6 @@ std::optional<std::int32_t> TAlbumRows::FirstShort(std::int64_t album, const std
     return std::nullopt;
 }
 
-std::optional<TStepRecord> TAlbumRows::FindStep(const std::string& where, std::int64_t album, std::int64_t key)
-{
-    TStatementUse use(Db_.Prepare(StepColumns + where));
-    use->Bind(1, album).Bind(2, key);
-    if (!use->Step())
-        return std::nullopt;
-    return StepFrom(*use);
-}
-
 std::vector<TStepRecord> TAlbumRows::Steps(std::int64_t album)
 {
     TStatementUse use(Db_.Prepare(StepColumns + "WHERE album_id = ? ORDER BY seq"));
@@ -197,11 +189,6 @@ std::vector<TStepRecord> TAlbumRows::Steps(std::int64_t album)
     while (use->Step())
         steps.push_back(StepFrom(*use));
     return steps;
-}
-
-std::optional<TStepRecord> TAlbumRows::StepBySeq(std::int64_t album, std::int64_t seq)
-{
-    return FindStep("WHERE album_id = ? AND seq = ?", album, seq);
 }
 
 std::optional<std::int64_t> TAlbumRows::LastSeq(std::int64_t album)
@@ -220,44 +207,20 @@ bool TAlbumRows::HasRecorded(std::int64_t album)
     return use->Step();
 }
 
-std::optional<TStepRecord> TAlbumRows::LastDone(std::int64_t album)
+TAlbumHistory TAlbumRows::Replay(const TAlbumRow& album, std::int32_t pictures)
 {
-    return FindStep("WHERE album_id = ? AND id = (SELECT max(step_id) FROM done_steps WHERE album_id = ?2)", album,
-                    album);
-}
-
-std::optional<TStepRecord> TAlbumRows::LastUndone(std::int64_t album)
-{
-    return FindStep(
-        "WHERE album_id = ? AND id = (SELECT step_id FROM undone_steps WHERE album_id = ?2 ORDER BY undo_id DESC "
-        "LIMIT 1)",
-        album, album);
-}
-
-std::optional<TStepRecord> TAlbumRows::SwapInEffectFrom(std::int64_t album, const std::string& origin)
-{
-    // A redo names the swap it repeats by its seq.
-    TStatementUse use(Db_.Prepare(
-        StepColumns + "WHERE album_id = ?1 AND origin = ?2 AND kind = 'swap' AND EXISTS ("
-                      "SELECT 1 FROM done_steps d JOIN steps s ON s.id = d.step_id WHERE d.album_id = ?1 "
-                      "AND (s.id = steps.id OR (s.kind = 'redo' AND s.target = steps.seq))) "
-                      "ORDER BY seq DESC LIMIT 1"));
-    use->Bind(1, album).Bind(2, origin);
-    if (!use->Step())
-        return std::nullopt;
-    return StepFrom(*use);
-}
-
-std::vector<std::vector<std::int32_t>> TAlbumRows::DonePackets(std::int64_t album)
-{
-    TStatementUse use(Db_.Prepare(
-        "SELECT s.added FROM done_steps d JOIN steps s ON s.id = d.step_id "
-        "WHERE d.album_id = ? AND s.packet_delta = 1 ORDER BY d.step_id"));
-    use->Bind(1, album);
-    std::vector<std::vector<std::int32_t>> packets;
-    while (use->Step())
-        packets.push_back(PictureListFromText(use->Text(0)));
-    return packets;
+    // Started with today's number of pictures: a layout only ever shrank
+    // while nothing was recorded, and a change that kept its settings
+    // sizes the replay's counts itself.
+    TAlbumHistory history(album.Name, std::max(album.Pictures, pictures));
+    for (TStepRecord& step : Steps(album.Id)) {
+        try {
+            history.Apply(std::move(step));
+        } catch (const EStoreRefused&) {
+            throw EStoreError("Die Geschichte des Albums „" + album.Name + "“ in der Datenbank ist beschädigt");
+        }
+    }
+    return history;
 }
 
 void TAlbumRows::Append(const TAlbumRow& album, TStepRecord& step)
@@ -278,7 +241,6 @@ void TAlbumRows::Append(const TAlbumRow& album, TStepRecord& step)
         use->Bind(15, step.Origin).Run();
         step.RowId = sqlite3_last_insert_rowid(Db_.Handle());
     }
-    ApplyToStacks(album, step);
     if (!step.SettingsAfter.empty())
         ApplySettings(album, SettingsStateFromText(step.SettingsAfter));
     for (const auto picture : step.Added) {
@@ -306,6 +268,15 @@ void TAlbumRows::Append(const TAlbumRow& album, TStepRecord& step)
     }
 }
 
+void TAlbumRows::ClearHistory(std::int64_t album)
+{
+    for (const char* const sql : {"DELETE FROM steps WHERE album_id = ?", "DELETE FROM copies WHERE album_id = ?",
+                                  "UPDATE albums SET packets = 0, packet_cost = 0, ordered_cost = 0 WHERE id = ?"}) {
+        TStatementUse use(Db_.Prepare(sql));
+        use->Bind(1, album).Run();
+    }
+}
+
 // A layout of fewer pictures drops their rows, which may only be empty:
 // such a layout is taken (or taken back) only while nothing is recorded.
 void TAlbumRows::ApplySettings(const TAlbumRow& album, const TSettingsState& state)
@@ -324,41 +295,4 @@ void TAlbumRows::ApplySettings(const TAlbumRow& album, const TSettingsState& sta
     TStatementUse drop(Db_.Prepare("DELETE FROM copies WHERE album_id = ? AND picture >= ?"));
     drop->Bind(1, album.Id).Bind(2, std::int64_t{changed.Pictures}).Run();
     Update(changed);
-}
-
-// Ordinary steps go on the stack of steps in effect and end the chain of
-// redo; an undo moves the last step in effect to the undone ones (as the
-// ordinary step it stands for, so that a redo of a redo repeats the
-// original); a redo moves the last undone one back.
-void TAlbumRows::ApplyToStacks(const TAlbumRow& album, const TStepRecord& step)
-{
-    if (step.Kind == TStepKind::Create || (step.Kind == TStepKind::Settings && !step.Undoable()))
-        return;
-    if (step.Kind == TStepKind::Undo) {
-        const auto done = LastDone(album.Id);
-        if (!done || !step.Target || done->Seq != *step.Target)
-            RefuseOutOfOrder(album);
-        const auto original = done->Kind == TStepKind::Redo ? StepBySeq(album.Id, done->Target.value_or(0)) : done;
-        if (!original)
-            RefuseOutOfOrder(album);
-        TStatementUse remove(Db_.Prepare("DELETE FROM done_steps WHERE album_id = ? AND step_id = ?"));
-        remove->Bind(1, album.Id).Bind(2, done->RowId).Run();
-        TStatementUse add(Db_.Prepare("INSERT INTO undone_steps (album_id, undo_id, step_id) VALUES (?, ?, ?)"));
-        add->Bind(1, album.Id).Bind(2, step.RowId).Bind(3, original->RowId).Run();
-        return;
-    }
-    if (step.Kind == TStepKind::Redo) {
-        const auto undone = LastUndone(album.Id);
-        if (!undone || !step.Target || undone->Seq != *step.Target)
-            RefuseOutOfOrder(album);
-        TStatementUse remove(Db_.Prepare(
-            "DELETE FROM undone_steps WHERE album_id = ? AND undo_id = "
-            "(SELECT max(undo_id) FROM undone_steps WHERE album_id = ?1)"));
-        remove->Bind(1, album.Id).Run();
-    } else {
-        TStatementUse clear(Db_.Prepare("DELETE FROM undone_steps WHERE album_id = ?"));
-        clear->Bind(1, album.Id).Run();
-    }
-    TStatementUse add(Db_.Prepare("INSERT INTO done_steps (album_id, step_id) VALUES (?, ?)"));
-    add->Bind(1, album.Id).Bind(2, step.RowId).Run();
 }

@@ -2,17 +2,17 @@
 // step together with its effect, inside the caller's transaction.
 //
 // Append is the one place where a step changes the counts, the packet
-// count, the money spent, the settings and layout (a change of settings,
-// its undo and redo) and the stacks of undo and redo, both for a step
-// taken here and for one read from an import; the checks that keep those
-// consistent (counts never negative, an undo reverses the last step in
-// effect, a redo repeats the last one undone) are made here too. No call
-// reads the whole history except Steps, DonePackets and the per-album
-// counts.
+// count, the money spent and the settings and layout (a change of
+// settings, its undo and redo), both for a step taken here and for one
+// read from an import. The stacks of undo and redo are not kept in rows:
+// Replay hands the album's steps to the history's replay, which derives
+// them (and refuses a step that does not fit) in one place for the store,
+// import and every front end.
 #pragma once
 
 #include "core/album/album.h"
 #include "core/album/album_errors.h"
+#include "core/album/album_history.h"
 #include "core/store/sqlite_connection.h"
 #include "core/store/step_record.h"
 
@@ -58,27 +58,26 @@ public:
                                            const std::vector<std::int32_t>& removed);
 
     std::vector<TStepRecord> Steps(std::int64_t album);
-    std::optional<TStepRecord> StepBySeq(std::int64_t album, std::int64_t seq);
     std::optional<std::int64_t> LastSeq(std::int64_t album);
     // Whether any step other than creating and settings was taken.
     bool HasRecorded(std::int64_t album);
-    // The step undo reverses next, and the one redo repeats next.
-    std::optional<TStepRecord> LastDone(std::int64_t album);
-    std::optional<TStepRecord> LastUndone(std::int64_t album);
-    // The latest swap read from the list `origin` that is in effect (taken
-    // or redone, not undone).
-    std::optional<TStepRecord> SwapInEffectFrom(std::int64_t album, const std::string& origin);
-    // The packets in effect (opened or redone, not undone), oldest first.
-    std::vector<std::vector<std::int32_t>> DonePackets(std::int64_t album);
+    // The album's history replayed from its rows: its stacks of undo and
+    // redo, its packet log, the swaps in effect. A history the replay
+    // refuses is a damaged file (EStoreError). Its counts cover at least
+    // `pictures` pictures (a layout about to be taken).
+    TAlbumHistory Replay(const TAlbumRow& album, std::int32_t pictures = 0);
 
     // Writes `step` (giving it the next Seq when it has none) and its
-    // effect. Refuses a step that does not fit the album's state.
+    // effect. Refuses a step that would leave a picture with fewer than no
+    // copies. An undo or redo must have been taken through Replay's
+    // history first, which derives its effect.
     void Append(const TAlbumRow& album, TStepRecord& step);
+    // Removes every step and count of the album, for a history that takes
+    // the place of its own (a merge), written next in the same transaction.
+    void ClearHistory(std::int64_t album);
 
 private:
     std::optional<TAlbumRow> FindAlbum(const std::string& where, const std::string& key);
-    std::optional<TStepRecord> FindStep(const std::string& where, std::int64_t album, std::int64_t key);
-    void ApplyToStacks(const TAlbumRow& album, const TStepRecord& step);
     void ApplySettings(const TAlbumRow& album, const TSettingsState& state);
 
     TSqliteConnection& Db_;

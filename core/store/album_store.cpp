@@ -40,15 +40,21 @@ double OrderCost(const TAlbumSettings& settings, std::size_t count)
 struct TAlbumStore::TImpl {
     TImpl(const std::string& path, const TStoreOptions& options) : Database(path, options), Rows(Database.Db()) {}
 
-    // The ordinary step that `step` stands for: the one a redo repeated.
-    TStepRecord Original(const TAlbumRow& album, const TStepRecord& step)
+    // Appends the undo or redo that the album's replayed history takes
+    // next (`Reversal`), stamped as a new step, after the checks.
+    TStep AppendReversal(const TAlbumRow& album, TStepKind kind)
     {
-        if (step.Kind != TStepKind::Redo)
-            return step;
-        const auto original = Rows.StepBySeq(album.Id, step.Target.value_or(0));
-        if (!original)
-            throw EStoreError("Die Geschichte des Albums „" + album.Name + "“ in der Datenbank ist beschädigt");
-        return *original;
+        const TAlbumHistory history = Rows.Replay(album);
+        const auto reversal = kind == TStepKind::Undo ? history.UndoStep() : history.RedoStep();
+        if (!reversal)
+            throw EStoreRefused(kind == TStepKind::Undo
+                                    ? "Im Album „" + album.Name + "“ gibt es nichts rückgängig zu machen"
+                                    : "Im Album „" + album.Name + "“ gibt es nichts zu wiederholen");
+        TStepRecord step = NewStep(kind);
+        static_cast<THistoryStep&>(step) = WithIdAndTime(*reversal, step);
+        CheckCopiesSuffice(Rows, album, step.Added, step.Removed);
+        Rows.Append(album, step);
+        return step.ToStep();
     }
 
     // Appends a swap step to `album` after the checks.
@@ -87,6 +93,11 @@ std::string TAlbumStore::DefaultPath()
 const std::string& TAlbumStore::Path() const
 {
     return Impl_->Database.Path();
+}
+
+std::int64_t TAlbumStore::OthersChangeMark()
+{
+    return Impl_->Database.Db().QueryInt("PRAGMA data_version");
 }
 
 std::vector<TAlbumSummary> TAlbumStore::List()
@@ -249,7 +260,7 @@ void TAlbumStore::ApplySwap(const std::string& name, const std::vector<std::int3
     Impl_->Database.Write([&] {
         const TAlbumRow album = Impl_->Rows.Get(name);
         if (!origin.empty() && !again) {
-            if (const auto earlier = Impl_->Rows.SwapInEffectFrom(album.Id, origin))
+            if (const auto earlier = Impl_->Rows.Replay(album).SwapInEffectFrom(origin))
                 throw ESwapListApplied("Diese Liste ist im Album „" + name + "“ schon eingetragen: Schritt "
                                            + std::to_string(earlier->Seq),
                                        earlier->Seq, earlier->Time);
@@ -261,7 +272,7 @@ void TAlbumStore::ApplySwap(const std::string& name, const std::vector<std::int3
 std::optional<TStep> TAlbumStore::SwapFromList(const std::string& name, const std::string& origin)
 {
     return Impl_->Database.Read([&]() -> std::optional<TStep> {
-        const auto earlier = Impl_->Rows.SwapInEffectFrom(Impl_->Rows.Get(name).Id, origin);
+        const auto earlier = Impl_->Rows.Replay(Impl_->Rows.Get(name)).SwapInEffectFrom(origin);
         if (!earlier)
             return std::nullopt;
         return earlier->ToStep();
@@ -287,53 +298,27 @@ void TAlbumStore::ApplySwaps(const std::vector<TAlbumSwap>& swaps)
 
 TStep TAlbumStore::Undo(const std::string& name)
 {
-    return Impl_->Database.Write([&] {
-        const TAlbumRow album = Impl_->Rows.Get(name);
-        const auto done = Impl_->Rows.LastDone(album.Id);
-        if (!done)
-            throw EStoreRefused("Im Album „" + name + "“ gibt es nichts rückgängig zu machen");
-        const TStepRecord original = Impl_->Original(album, *done);
-        TStepRecord step = NewStep(TStepKind::Undo);
-        static_cast<THistoryStep&>(step) = WithIdAndTime(ReversalOf(TStepKind::Undo, *done, original), step);
-        CheckCopiesSuffice(Impl_->Rows, album, step.Added, step.Removed);
-        Impl_->Rows.Append(album, step);
-        return step.ToStep();
-    });
+    return Impl_->Database.Write([&] { return Impl_->AppendReversal(Impl_->Rows.Get(name), TStepKind::Undo); });
 }
 
 TStep TAlbumStore::Redo(const std::string& name)
 {
-    return Impl_->Database.Write([&] {
-        const TAlbumRow album = Impl_->Rows.Get(name);
-        const auto undone = Impl_->Rows.LastUndone(album.Id);
-        if (!undone)
-            throw EStoreRefused("Im Album „" + name + "“ gibt es nichts zu wiederholen");
-        TStepRecord step = NewStep(TStepKind::Redo);
-        static_cast<THistoryStep&>(step) = WithIdAndTime(ReversalOf(TStepKind::Redo, *undone, *undone), step);
-        CheckCopiesSuffice(Impl_->Rows, album, step.Added, step.Removed);
-        Impl_->Rows.Append(album, step);
-        return step.ToStep();
-    });
+    return Impl_->Database.Write([&] { return Impl_->AppendReversal(Impl_->Rows.Get(name), TStepKind::Redo); });
 }
 
 std::optional<TStep> TAlbumStore::NextUndo(const std::string& name)
 {
     return Impl_->Database.Read([&]() -> std::optional<TStep> {
-        const TAlbumRow album = Impl_->Rows.Get(name);
-        const auto done = Impl_->Rows.LastDone(album.Id);
-        if (!done)
-            return std::nullopt;
-        return Impl_->Original(album, *done).ToStep();
+        const auto step = Impl_->Rows.Replay(Impl_->Rows.Get(name)).NextUndo();
+        return step ? std::optional<TStep>(step->ToStep()) : std::nullopt;
     });
 }
 
 std::optional<TStep> TAlbumStore::NextRedo(const std::string& name)
 {
     return Impl_->Database.Read([&]() -> std::optional<TStep> {
-        const auto undone = Impl_->Rows.LastUndone(Impl_->Rows.Get(name).Id);
-        if (!undone)
-            return std::nullopt;
-        return undone->ToStep();
+        const auto step = Impl_->Rows.Replay(Impl_->Rows.Get(name)).NextRedo();
+        return step ? std::optional<TStep>(step->ToStep()) : std::nullopt;
     });
 }
 
@@ -359,7 +344,7 @@ std::vector<THistoryStep> TAlbumStore::Steps(const std::string& name)
 
 std::vector<std::vector<std::int32_t>> TAlbumStore::PacketLog(const std::string& name)
 {
-    return Impl_->Database.Read([&] { return Impl_->Rows.DonePackets(Impl_->Rows.Get(name).Id); });
+    return Impl_->Database.Read([&] { return Impl_->Rows.Replay(Impl_->Rows.Get(name)).PacketLog(); });
 }
 
 std::string TAlbumStore::Export(const std::string& name)

@@ -41,6 +41,10 @@ public:
     static std::string DefaultPath();
 
     const std::string& Path() const;
+    // A number that changes whenever another connection, in this process
+    // or another, wrote to the file since the last call; cheap enough to
+    // ask every second, so that a window notices another's steps.
+    std::int64_t OthersChangeMark();
 
     std::vector<TAlbumSummary> List();
     void Create(const std::string& name, const TAlbumLayout& layout, const TAlbumSettings& settings);

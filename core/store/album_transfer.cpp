@@ -1,6 +1,7 @@
 #include "core/store/album_transfer.h"
 
 #include "core/album/album_history.h"
+#include "core/album/history_merge.h"
 #include "core/collection/layout.h"
 #include "core/store/album_checks.h"
 #include "core/album/settings_state.h"
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -228,53 +230,93 @@ TStepRecord StepFrom(const TAlbumLayout& layout, const TJson& json)
     return step;
 }
 
-// The packet count's change follows from the kind and, for undo and redo,
-// from the step reversed or repeated, whose pictures must match too; so
-// does their money, which gives back or spends again what the step did.
-void DeriveEffect(TAlbumRows& rows, const TAlbumRow& album, TStepRecord& step, const TAlbumRow& incoming,
-                  std::int64_t version)
+// Exports of version 1 kept no price per packet: every packet was counted
+// at the album's packet price, and keeps it. Everything else a step does
+// (its packet count, an undo's or redo's money and settings) the replay
+// derives as it takes the step.
+void KeepOldPacketPrice(TStepRecord& step, const TAlbumRow& incoming, std::int64_t version)
 {
-    if (step.Kind == TStepKind::Packet) {
-        step.PacketDelta = 1;
-        // Exports of version 1 kept no price per packet: every packet was
-        // counted at the album's packet price, and keeps it.
-        if (version < 2)
-            step.Cost = incoming.Settings.PacketPrice.value_or(0);
-    }
-    if (step.Kind != TStepKind::Undo && step.Kind != TStepKind::Redo)
-        return;
-    const auto target = step.Target ? rows.StepBySeq(album.Id, *step.Target) : std::nullopt;
-    if (!target)
-        RefuseText("ein Schritt bezieht sich auf einen unbekannten");
-    auto original = target;
-    if (target->Kind == TStepKind::Redo)
-        original = rows.StepBySeq(album.Id, target->Target.value_or(0));
-    if (!original)
-        RefuseText("ein Schritt bezieht sich auf einen unbekannten");
-    const THistoryStep effect = ReversalOf(step.Kind, *target, *original);
-    TakeEffect(step, effect);
-    if (step.Added != effect.Added || step.Removed != effect.Removed)
-        RefuseText("ein Schritt passt nicht zu dem, den er zurücknimmt oder wiederholt");
+    if (step.Kind == TStepKind::Packet && version < 2)
+        step.Cost = incoming.Settings.PacketPrice.value_or(0);
 }
 
-void CheckCounts(TAlbumRows& rows, const TAlbumRow& local, const TAlbumLayout& layout, const TJson& json,
-                 std::int64_t version)
+// The counts and money the export states must follow from its history.
+void CheckCounts(const TAlbumHistory& replay, const TAlbumLayout& layout, const TJson& json, std::int64_t version)
 {
-    const TAlbumRow album = *rows.FindByUid(local.Uid);
-    std::vector<std::int32_t> expected(static_cast<std::size_t>(album.Pictures), 0);
+    std::vector<std::int32_t> expected(replay.Copies().size(), 0);
     for (const auto& [code, copies] : json.at("copies").items())
         expected[static_cast<std::size_t>(Pictures(layout, TJson::array({code})).front())] = copies.get<std::int32_t>();
-    if (rows.Copies(album) != expected || album.Packets != json.at("packets").get<std::int64_t>())
+    if (replay.Copies() != expected || replay.Packets() != json.at("packets").get<std::int64_t>())
         RefuseText("die Zählung passt nicht zur Geschichte");
     // Since each step carries its cost, the money must add up as well: a
     // cost changed in the file would otherwise change what was spent.
     const auto cents = [](double euros) { return std::llround(euros * 100); };
     if (version >= 2 && json.contains("packetCost") &&
-        (!json.at("packetCost").is_number() || cents(album.PacketCost) != cents(json.at("packetCost").get<double>())))
+        (!json.at("packetCost").is_number() || cents(replay.PacketCost()) != cents(json.at("packetCost").get<double>())))
         RefuseText("das Geld der Tüten passt nicht zur Geschichte");
     if (version >= 2 && json.contains("orderedCost") &&
-        (!json.at("orderedCost").is_number() || cents(album.OrderedCost) != cents(json.at("orderedCost").get<double>())))
+        (!json.at("orderedCost").is_number() ||
+         cents(replay.OrderedCost()) != cents(json.at("orderedCost").get<double>())))
         RefuseText("das Geld der Bestellungen passt nicht zur Geschichte");
+}
+
+// The export's history, replayed on its own: each step with the effect
+// the replay derived, refused as a whole when a step does not fit or the
+// counts it states do not follow.
+TAlbumHistory ReplayExport(const TJson& history, const TAlbumLayout& layout, const TAlbumRow& incoming,
+                           const TJson& json, std::int64_t version)
+{
+    TAlbumHistory replay(incoming.Name, incoming.Pictures);
+    for (std::size_t i = 0; i < history.size(); ++i) {
+        TStepRecord step = StepFrom(layout, history[i]);
+        if (step.Seq != static_cast<std::int64_t>(i) + 1)
+            RefuseText("die Schritte sind nicht lückenlos nummeriert");
+        KeepOldPacketPrice(step, incoming, version);
+        try {
+            replay.Apply(step);
+        } catch (const EStoreRefused& refused) {
+            RefuseText(refused.Message());
+        }
+    }
+    CheckCounts(replay, layout, json, version);
+    return replay;
+}
+
+void AppendSteps(TAlbumRows& rows, const TAlbumRow& album, const std::vector<THistoryStep>& steps, std::size_t from)
+{
+    for (std::size_t i = from; i < steps.size(); ++i) {
+        TStepRecord step;
+        static_cast<THistoryStep&>(step) = steps[i];
+        rows.Append(album, step);
+    }
+}
+
+std::vector<std::string> UidsOf(const std::vector<THistoryStep>& steps)
+{
+    std::vector<std::string> uids;
+    for (const THistoryStep& step : steps)
+        uids.push_back(step.Uid);
+    return uids;
+}
+
+// Both sides went on from a common beginning: the union of both histories
+// takes the place of the one here, with the steps that no longer apply
+// left out and reported.
+void MergeInto(TAlbumRows& rows, const TAlbumRow& album, const std::vector<THistoryStep>& ours,
+               const std::vector<THistoryStep>& theirs, std::int32_t pictures, TImportOutcome& outcome)
+{
+    const THistoryMerge merge = MergeHistories(ours, theirs, album.Name, pictures);
+    if (UidsOf(merge.Steps) == UidsOf(ours))
+        return;  // what the file adds was left out before, and is again
+    const std::vector<std::string> here = UidsOf(ours);
+    const std::set<std::string> known(here.begin(), here.end());
+    rows.ClearHistory(album.Id);
+    AppendSteps(rows, album, merge.Steps, 0);
+    outcome.Merged = true;
+    for (const THistoryStep& step : merge.Steps)
+        outcome.StepsAdded += known.count(step.Uid) == 0 ? 1 : 0;
+    for (const TLeftOutStep& left : merge.LeftOut)
+        outcome.LeftOut.push_back({left.Step.ToStep(), left.Theirs, left.Reason});
 }
 
 TImportOutcome ImportParsed(TAlbumRows& rows, const TJson& json)
@@ -301,48 +343,56 @@ TImportOutcome ImportParsed(TAlbumRows& rows, const TJson& json)
         RefuseField("history", "die Geschichte muss mit dem Anlegen des Albums beginnen, ist aber leer oder "
                                "beginnt anders (das Album hätte " +
                                    json.at("packets").dump() + " Tüten)");
+    const TAlbumHistory replay = ReplayExport(history, layout, incoming, json, version);
+    const std::vector<THistoryStep>& theirs = replay.Steps();
 
     TImportOutcome outcome;
-    auto album = rows.FindByUid(incoming.Uid);
+    const auto album = rows.FindByUid(incoming.Uid);
     if (!album) {
         if (rows.FindByName(incoming.Name))
             throw EStoreRefused("Ein anderes Album heißt schon „" + Excerpt(incoming.Name) +
                                 "“; bitte eines der beiden umbenennen");
         incoming.Id = rows.Insert(incoming);
-        album = incoming;
+        outcome.Album = incoming.Name;
         outcome.Created = true;
+        AppendSteps(rows, incoming, theirs, 0);
+        outcome.StepsAdded = static_cast<std::int64_t>(theirs.size());
+        // The settings as the export has them, whatever older steps did not say.
+        rows.Update(incoming);
+        return outcome;
     }
     outcome.Album = album->Name;
 
-    const auto local = rows.Steps(album->Id);
-    for (std::size_t i = 0; i < local.size() && i < history.size(); ++i)
-        if (history[i].at("id").get<std::string>() != local[i].Uid)
-            throw EStoreRefused("Die Geschichte des Albums „" + album->Name +
-                                "“ ist hier anders weitergegangen als im Export; nichts wurde übernommen");
-    if (history.size() <= local.size())
-        return outcome;
+    std::vector<THistoryStep> ours;
+    for (const TStepRecord& step : rows.Steps(album->Id))
+        ours.push_back(step);
+    const std::vector<std::string> ourUids = UidsOf(ours);
+    const std::set<std::string> known(ourUids.begin(), ourUids.end());
+    if (std::all_of(theirs.begin(), theirs.end(), [&](const THistoryStep& step) { return known.count(step.Uid) > 0; }))
+        return outcome;  // everything there already
 
-    if (!outcome.Created) {
-        const bool samePictures = TAlbumLayout::Parse(album->LayoutText).SamePictures(layout);
-        if (!samePictures && rows.HasRecorded(album->Id))
+    const bool samePictures = TAlbumLayout::Parse(album->LayoutText).SamePictures(layout);
+    if (!samePictures && rows.HasRecorded(album->Id))
+        RefuseText("die Einteilung des Albums passt nicht zu der hier");
+    incoming.Id = album->Id;
+    incoming.Name = album->Name;
+    const bool carriesOn = ours.size() <= theirs.size() &&
+                           std::equal(ours.begin(), ours.end(), theirs.begin(),
+                                      [](const THistoryStep& a, const THistoryStep& b) { return a.Uid == b.Uid; });
+    if (!carriesOn) {
+        if (!samePictures)
             RefuseText("die Einteilung des Albums passt nicht zu der hier");
-        incoming.Id = album->Id;
-        incoming.Name = album->Name;
-        rows.Update(incoming);
+        MergeInto(rows, *album, ours, theirs, std::max(album->Pictures, incoming.Pictures), outcome);
+        return outcome;
     }
-    for (std::size_t i = local.size(); i < history.size(); ++i) {
-        TStepRecord step = StepFrom(layout, history[i]);
-        if (step.Seq != static_cast<std::int64_t>(i) + 1)
-            RefuseText("die Schritte sind nicht lückenlos nummeriert");
-        DeriveEffect(rows, *album, step, incoming, version);
-        if (rows.FirstShort(album->Id, step.Added, step.Removed))
-            RefuseText("ein Schritt gibt ein Bild ab, das nicht da ist");
-        rows.Append(*album, step);
-        ++outcome.StepsAdded;
-    }
-    // The settings as the export has them, whatever older steps did not say.
     rows.Update(incoming);
-    CheckCounts(rows, *album, layout, json, version);
+    AppendSteps(rows, *album, theirs, ours.size());
+    outcome.StepsAdded = static_cast<std::int64_t>(theirs.size() - ours.size());
+    rows.Update(incoming);
+    // Steps matched by their ids only: the ones here must be those of the
+    // file, or the counts would now differ from its own.
+    if (rows.Copies(*rows.FindByUid(incoming.Uid)) != replay.Copies())
+        RefuseText("die Zählung passt nicht zur Geschichte");
     return outcome;
 }
 
@@ -387,7 +437,7 @@ std::string ExportJson(TAlbumRows& rows, const TAlbumRow& album)
     for (const auto& step : rows.Steps(album.Id))
         history.push_back(StepJson(layout, step));
     TJson packetLog = TJson::array();
-    for (const auto& packet : rows.DonePackets(album.Id))
+    for (const auto& packet : rows.Replay(album).PacketLog())
         packetLog.push_back(Codes(layout, packet));
     const TJson json{{"format", FormatName},
                      {"version", AlbumExportVersion},

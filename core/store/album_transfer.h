@@ -6,9 +6,14 @@
 // pictures given by their codes. Import matches albums and steps by their
 // random ids: a new album is created with its history; an album whose
 // history here is the beginning of the imported one gets the rest; the same
-// text imported twice adds nothing. A history that went another way here,
-// a name taken by another album, or a text whose counts do not follow from
-// its history is refused, and nothing is written. Every field is checked
+// text imported twice adds nothing. Where both went on from a common
+// beginning (two devices), the two histories are merged (history_merge.h):
+// the union in time order takes the place of the history here, renumbered,
+// and a step that no longer applies is left out and reported; both devices
+// importing each other's export end with the same album. A name taken by
+// another album, a text whose counts do not follow from its own history,
+// or a layout that numbers the pictures otherwise is refused, and nothing
+// is written. Every field is checked
 // as when the album is made here (its name, its settings); a refusal names
 // the field.
 //

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-inline constexpr int StoreSchemaVersion = 4;
+inline constexpr int StoreSchemaVersion = 5;
 
 struct TStoreOptions {
     int BusyWaitMilliseconds = 5000;  // then EStoreBusy

@@ -5,9 +5,8 @@
 namespace {
 
 // Albums, the copies per picture (a row once a picture was ever held),
-// every step, and the two stacks of undo and redo: the steps in effect
-// (the last one is undone next) and the steps undone since the last
-// ordinary step (the last undone is redone next).
+// every step, and (until version 5) the two stacks of undo and redo: the
+// steps in effect and the steps undone since the last ordinary step.
 const char* const SchemaVersion1 = R"sql(
 PRAGMA application_id = 1396853828;
 CREATE TABLE albums (
@@ -94,18 +93,26 @@ UPDATE steps SET cost = cost + packet_delta *
 UPDATE albums SET packet_cost = packets * coalesce(packet_price, 0);
 )sql";
 
+// The stacks of undo and redo follow from the steps alone, and the replay
+// of the history derives them; rows of their own were a second copy of
+// that rule. A file's undo and redo go on as they were, from its steps.
+const char* const SchemaVersion5 = R"sql(
+DROP TABLE done_steps;
+DROP TABLE undone_steps;
+)sql";
+
 }  // namespace
 
 const std::vector<std::string>& StoreMigrations()
 {
-    static const std::vector<std::string> scripts{SchemaVersion1, SchemaVersion2, SchemaVersion3, SchemaVersion4};
-    static_assert(StoreSchemaVersion == 4, "a new schema version needs its script");
+    static const std::vector<std::string> scripts{SchemaVersion1, SchemaVersion2, SchemaVersion3, SchemaVersion4, SchemaVersion5};
+    static_assert(StoreSchemaVersion == 5, "a new schema version needs its script");
     return scripts;
 }
 
 const std::vector<std::string>& StoreTables()
 {
-    static const std::vector<std::string> tables{"albums", "copies", "steps", "done_steps", "undone_steps"};
+    static const std::vector<std::string> tables{"albums", "copies", "steps"};
     return tables;
 }
 

@@ -6,7 +6,10 @@
 // edited once released: a change is a new script. Version 1 kept albums,
 // counts and steps with undo and redo; version 2 added order prices, the
 // order cap and the budget, the cost of each step and the unique ids that
-// export and import match albums and steps by.
+// export and import match albums and steps by; version 3 the settings
+// before and after a change and where a swap came from; version 4 each
+// packet's own price; version 5 dropped the stacks of undo and redo,
+// which the replay of the steps derives.
 #pragma once
 
 #include "core/store/sqlite_connection.h"
@@ -22,8 +25,7 @@ inline constexpr std::int32_t StoreApplicationId = 0x53424C44;
 // The scripts; StoreMigrations()[0] creates version 1 from an empty file.
 const std::vector<std::string>& StoreMigrations();
 
-// The tables every version from 1 on has; a file of ours lacking one is
-// damaged.
+// The tables every version has; a file of ours lacking one is damaged.
 const std::vector<std::string>& StoreTables();
 
 // Runs the scripts from version `from` up to StoreSchemaVersion and sets

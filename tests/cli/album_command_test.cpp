@@ -291,7 +291,8 @@ TEST_F(AlbumCommandTest, ExportAndImportMoveAnAlbumOnceOnly)
 }
 
 // A friend's export imported under a name of its own sits beside one's own
-// album of the same name, even one it was copied from, and takes the
+// album of the same name, even one it was copied from (without a name of
+// its own the two histories would merge into one album), and takes the
 // friend's later exports; a name taken by one's own album is refused.
 TEST_F(AlbumCommandTest, ImportAsANameOfItsOwnKeepsAFriendsAlbumBesideOnesOwn)
 {
@@ -312,8 +313,6 @@ TEST_F(AlbumCommandTest, ImportAsANameOfItsOwnKeepsAFriendsAlbumBesideOnesOwn)
     friendOk({"export", "WM", "--output", theirs});
     Ok({"packet", "WM", "MEX 2", "MEX 3"});
 
-    // Without a name of its own it clashes with mine.
-    EXPECT_EQ(Album({"import", theirs}).Status, ExitFailure);
     struct TImportCase {
         Args Arguments;
         bool Created;

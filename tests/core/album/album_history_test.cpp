@@ -132,6 +132,8 @@ TEST(AlbumHistoryTest, AStepThatDoesNotFitIsRefusedAndChangesNothing)
         {"a picture outside the album", Packet({6})},
         {"an undo of a step that is not the latest in effect", Reversal(Undo, 2, {}, {0})},
         {"a redo with nothing undone", Reversal(Redo, 3, {1})},
+        {"an undo that takes back other pictures than its step's", Reversal(Undo, 3, {}, {0})},
+        {"an undo that takes back nothing", Reversal(Undo, 3)},
     };
     for (const TBadCase& c : cases) {
         SCOPED_TRACE(c.Name);

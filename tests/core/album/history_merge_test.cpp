@@ -104,6 +104,19 @@ TEST(HistoryMergeTest, AnUndoThatNoLongerFitsIsLeftOutWithTheStepsThatDependOnIt
     EXPECT_EQ(Uids(merge.Steps), (std::vector<std::string>{"album", "shared", "t1", "o1", "t4"}));
 }
 
+TEST(HistoryMergeTest, BothDevicesMergingTheOthersHistoryGetTheSameOne)
+{
+    // Steps of the same second on both devices, and a gift given twice.
+    const auto ours = With({Packet({2}, 0, "b-ours", T(2)), Give({0}, "z-ours", T(3)), Packet({5}, 0, "c", T(4))});
+    const auto theirs = With({Packet({3}, 0, "a-theirs", T(2)), Give({0}, "y-theirs", T(3)), Packet({4}, 0, "d", T(4))});
+    const THistoryMerge here = MergeHistories(ours, theirs, "WM", 6);
+    const THistoryMerge there = MergeHistories(theirs, ours, "WM", 6);
+    EXPECT_EQ(Uids(here.Steps), Uids(there.Steps));
+    EXPECT_EQ(LeftOutUids(here), LeftOutUids(there));
+    EXPECT_EQ(Uids(here.Steps),
+              (std::vector<std::string>{"album", "shared", "a-theirs", "b-ours", "y-theirs", "c", "d"}));
+}
+
 TEST(HistoryMergeTest, TheCreationStaysFirstWhateverADevicesClockSaid)
 {
     const auto ours = Numbered({Created()});

@@ -1,5 +1,6 @@
 // Export and import between two real database files: the round trip, the
-// same text twice, a history carried on, and the texts that are refused.
+// same text twice, a history carried on, two histories merged, and the
+// texts that are refused.
 #include "core/store/album_store.h"
 #include "tests/core/store/store_test_support.h"
 
@@ -113,6 +114,90 @@ TEST_F(AlbumTransferTest, ALongerHistoryAddsTheRest)
     EXPECT_EQ(Away.History("WM daheim").size(), Home.History("WM").size());
 }
 
+// Both devices went on from a common export; each imports the other's.
+// Both end with the same album, steps and numbers included, and importing
+// either side's export again changes nothing anywhere.
+TEST_F(AlbumTransferTest, DivergedHistoriesMergeToTheSameAlbumOnBothSides)
+{
+    // Steps of the same second are ordered by their random ids, so the
+    // steps on each side are ones that fit in any order (an undo that no
+    // longer fits is the merge's own test).
+    Away.Import(Home.Export("WM"));
+    Home.RecordPacket("WM", {10, 11});
+    Home.AddPictures("WM", {12}, TSource::Order);
+    Home.ApplySwap("WM", {9}, {3});
+    Away.RecordPacket("WM", {13});
+    Away.GivePictures("WM", {0});
+    Away.AddPictures("WM", {10}, TSource::Gift);
+    Away.ChangeSettings("WM", SmallSettings(), {}, "Budget gestrichen");
+    const std::string fromHome = Home.Export("WM");
+    const std::string fromAway = Away.Export("WM");
+
+    const TImportOutcome atHome = Home.Import(fromAway);
+    EXPECT_TRUE(atHome.Merged);
+    EXPECT_EQ(atHome.StepsAdded, 4);
+    EXPECT_TRUE(atHome.LeftOut.empty());
+    const TImportOutcome away = Away.Import(fromHome);
+    EXPECT_TRUE(away.Merged);
+    EXPECT_EQ(away.StepsAdded, 3);
+    EXPECT_TRUE(away.LeftOut.empty());
+    ExpectSameAlbum(Home, Away, "WM");
+    EXPECT_EQ(Home.Export("WM"), Away.Export("WM"));
+    const TAlbum merged = Home.Load("WM");
+    EXPECT_EQ(merged.Copies[10], 2);
+    EXPECT_EQ(merged.Copies[12], 1);
+    EXPECT_EQ(merged.Copies[13], 1);
+    EXPECT_EQ(merged.Copies[0], 0);
+    EXPECT_FALSE(merged.Settings.Budget);
+
+    const std::string mergedText = Home.Export("WM");
+    for (TAlbumStore* store : {&Home, &Away})
+        for (const std::string& text : {mergedText, fromHome, fromAway}) {
+            const TImportOutcome again = store->Import(text);
+            EXPECT_EQ(again.StepsAdded, 0);
+            EXPECT_FALSE(again.Merged);
+            EXPECT_EQ(store->Export("WM"), mergedText);
+        }
+    // Undo and redo go on from the merged history on both sides alike.
+    EXPECT_EQ(Home.NextUndo("WM")->Id, Away.NextUndo("WM")->Id);
+    EXPECT_EQ(Home.Undo("WM").Target, Away.Undo("WM").Target);
+}
+
+// Each device gave away the one copy of a picture: the later gift is
+// left out and reported, with its reason, and every other step is kept.
+TEST_F(AlbumTransferTest, APictureGivenAwayOnBothDevicesIsLeftOutOnce)
+{
+    Away.Import(Home.Export("WM"));
+    ASSERT_EQ(Home.Load("WM").Copies[0], 1);
+    Home.GivePictures("WM", {0});
+    Home.RecordPacket("WM", {7});
+    Away.GivePictures("WM", {0});
+    Away.RecordPacket("WM", {8});
+    const std::string fromHome = Home.Export("WM");
+    const std::string fromAway = Away.Export("WM");
+    const std::size_t before = Home.History("WM").size();
+
+    const TImportOutcome atHome = Home.Import(fromAway);
+    ASSERT_EQ(atHome.LeftOut.size(), 1u);
+    EXPECT_EQ(atHome.LeftOut[0].Step.Kind, TStepKind::Give);
+    EXPECT_EQ(atHome.LeftOut[0].Step.Removed, (std::vector<std::int32_t>{0}));
+    EXPECT_NE(atHome.LeftOut[0].Reason.find("nicht da"), std::string::npos) << atHome.LeftOut[0].Reason;
+    EXPECT_EQ(atHome.StepsAdded, atHome.LeftOut[0].FromFile ? 1 : 2);
+    EXPECT_EQ(Home.History("WM").size(), before + 1);
+    const TImportOutcome away = Away.Import(fromHome);
+    ASSERT_EQ(away.LeftOut.size(), 1u);
+    EXPECT_NE(away.LeftOut[0].FromFile, atHome.LeftOut[0].FromFile);
+    ExpectSameAlbum(Home, Away, "WM");
+    const TAlbum merged = Home.Load("WM");
+    EXPECT_EQ(merged.Copies[0], 0);
+    EXPECT_EQ(merged.Copies[7], 1);
+    EXPECT_EQ(merged.Copies[8], 1);
+    // The same file again: the gift stays out, nothing changes.
+    const std::string mergedText = Home.Export("WM");
+    EXPECT_EQ(Home.Import(fromAway).StepsAdded, 0);
+    EXPECT_EQ(Home.Export("WM"), mergedText);
+}
+
 TEST_F(AlbumTransferTest, RefusedImportsWriteNothing)
 {
     Away.Import(Home.Export("WM"));
@@ -132,8 +217,14 @@ TEST_F(AlbumTransferTest, RefusedImportsWriteNothing)
     auto newer = nlohmann::json::parse(Home.Export("WM"));
     newer["version"] = 99;
 
+    auto divergedTampered = nlohmann::json::parse(diverged);
+    divergedTampered["copies"]["FWC 9"] = 5;
+    auto divergedRenumbered = nlohmann::json::parse(diverged);
+    divergedRenumbered["layout"] = "1-20";
+
     const std::vector<std::pair<TAlbumStore*, std::string>> refused{
-        {&Away, diverged},                // the history went another way here
+        {&Away, divergedTampered.dump()},   // went another way, and its counts do not follow
+        {&Away, divergedRenumbered.dump()}, // went another way with pictures numbered otherwise
         {&third, diverged},               // another album holds the name
         {&third, tampered.dump()},        // counts that do not follow from the history
         {&third, unknownCode.dump()},     // a picture the layout does not have

@@ -220,3 +220,63 @@ TEST_F(StoreMigrationFromVersion2Test, OldSettingsChangesStayOutOfUndoAndNewOnes
 }
 
 }  // namespace
+
+namespace {
+
+bool HasTable(const std::string& path, const std::string& table)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = ?", -1, &statement,
+                       nullptr);
+    sqlite3_bind_text(statement, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int64(statement, 0) == 1;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return found;
+}
+
+// A file written by the companion of schema 4, which kept the stacks of
+// undo and redo in tables of their own. Album "WM" (1-20, packets of 5 at
+// 1,50, orders 0,20 + 2,00): packets 1-5 and 5-9, an order of 20, the
+// packet price changed to 2,00 (step 5), 5 given away (step 6); then
+// undo (of 6), undo (of 5), redo (of 5, step 9). "Leer" (1-4) is empty.
+// Its undo and redo now follow from the steps alone and go on as before.
+TEST(StoreMigrationFromVersion4Test, UndoAndRedoGoOnAsTheFileKeptThem)
+{
+    TTempFolder folder;
+    const std::string path = folder.File("sammlung.db");
+    fs::copy_file(SAMMELBILDER_STORE_V4_FIXTURE, path);
+    ASSERT_TRUE(HasTable(path, "done_steps"));
+    TAlbumStore store(path);
+    EXPECT_EQ(UserVersion(path), StoreSchemaVersion);
+    EXPECT_EQ(UserVersion(path + ".v4.bak"), 4);
+    EXPECT_TRUE(HasTable(path + ".v4.bak", "undone_steps"));
+    EXPECT_FALSE(HasTable(path, "done_steps"));
+    EXPECT_FALSE(HasTable(path, "undone_steps"));
+    EXPECT_EQ(IntegrityCheck(path), "ok");
+
+    // What the old stacks said: undo reverses the redone change of
+    // settings, redo repeats the gift.
+    ASSERT_TRUE(store.NextUndo("WM"));
+    EXPECT_EQ(store.NextUndo("WM")->Id, 5);
+    ASSERT_TRUE(store.NextRedo("WM"));
+    EXPECT_EQ(store.NextRedo("WM")->Id, 6);
+    EXPECT_FALSE(store.NextUndo("Leer"));
+    EXPECT_EQ(store.PacketLog("WM"), (std::vector<std::vector<std::int32_t>>{{0, 1, 2, 3, 4}, {4, 5, 6, 7, 8}}));
+    EXPECT_EQ(store.Load("WM").Settings.PacketPrice, 2.0);
+
+    EXPECT_EQ(store.Redo("WM").Target, 6);
+    EXPECT_EQ(store.Load("WM").Copies[4], 1);
+    EXPECT_EQ(store.Undo("WM").Target, 10);
+    EXPECT_EQ(store.Undo("WM").Target, 9);
+    EXPECT_EQ(store.Load("WM").Settings.PacketPrice, 1.5);
+    EXPECT_EQ(store.Undo("WM").Target, 4);
+    EXPECT_NEAR(store.Load("WM").Spent(), 3.0, 1e-9);
+    store.RecordPacket("WM", {10});
+    EXPECT_FALSE(store.NextRedo("WM"));
+    EXPECT_EQ(store.NextUndo("WM")->Id, 14);
+}
+
+}  // namespace
