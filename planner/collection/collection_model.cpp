@@ -12,8 +12,20 @@ constexpr std::size_t MenuCodes = 8;
 
 }  // namespace
 
-TCollectionModel::TCollectionModel(QObject* parent) : QObject(parent)
+TCollectionModel::TCollectionModel(QObject* parent) : QObject(parent), Watch_(new QTimer(this))
 {
+    // Another process (the companion, a second window) may record steps
+    // in the same file at any time.
+    Watch_->setInterval(1000);
+    connect(Watch_, &QTimer::timeout, this, [this] {
+        try {
+            Refresh();
+        } catch (...) {
+            // Busy or unreadable now: the next tick tries again, and an
+            // action of the user reports what it finds.
+        }
+    });
+    Watch_->start();
 }
 
 TCollectionModel::~TCollectionModel() = default;
@@ -27,6 +39,7 @@ void TCollectionModel::OpenDatabase(const QString& path)
 {
     auto store = std::make_unique<TAlbumStore>(path.toStdString());
     Store_ = std::move(store);
+    SeenChangeMark_ = Store_->OthersChangeMark();
     Album_.reset();
     emit AlbumsChanged();
     emit CurrentAlbumChanged();
@@ -176,16 +189,65 @@ std::vector<std::string> TCollectionModel::RecordSwapMeet(const TSwapMeetInput& 
     return recorded;
 }
 
-void TCollectionModel::Undo()
+QString TCollectionModel::Undo()
 {
     RequireAlbum();
+    Refresh();
+    RequireAlbum();
+    const QString text = UndoText_;
     Reverse(Store().Undo(Album_->Name));
+    return text;
 }
 
-void TCollectionModel::Redo()
+QString TCollectionModel::Redo()
 {
     RequireAlbum();
+    Refresh();
+    RequireAlbum();
+    const QString text = RedoText_;
     Reverse(Store().Redo(Album_->Name));
+    return text;
+}
+
+void TCollectionModel::Refresh()
+{
+    if (!Store_)
+        return;
+    const std::int64_t mark = Store_->OthersChangeMark();
+    if (mark == SeenChangeMark_)
+        return;
+    SeenChangeMark_ = mark;
+    if (const QStringList names = AlbumNames(); names != KnownNames_) {
+        KnownNames_ = names;
+        emit AlbumsChanged();
+    }
+    if (!Album_)
+        return;
+    std::optional<TAlbum> album;
+    try {
+        album = Store_->Load(Album_->Name);
+    } catch (const EStoreRefused&) {
+        // Deleted or renamed elsewhere: no album is current any more.
+        Album_.reset();
+        emit CurrentAlbumChanged();
+        UpdateUndoTexts();
+        return;
+    }
+    const bool settingsChanged = album->Layout.Text() != Album_->Layout.Text() ||
+                                 album->Settings.PacketSize != Album_->Settings.PacketSize ||
+                                 album->Settings.PacketPrice != Album_->Settings.PacketPrice ||
+                                 album->Settings.OrderPrice != Album_->Settings.OrderPrice ||
+                                 album->Settings.OrderFee != Album_->Settings.OrderFee ||
+                                 album->Settings.OrderCap != Album_->Settings.OrderCap ||
+                                 album->Settings.Budget != Album_->Settings.Budget;
+    const bool countsChanged = album->Copies != Album_->Copies || album->Packets != Album_->Packets ||
+                               album->Spent() != Album_->Spent();
+    Album_ = std::move(album);
+    if (settingsChanged)
+        emit CurrentAlbumChanged();
+    else if (countsChanged)
+        emit AlbumChanged({});
+    UpdateUndoTexts();
 }
 
 std::vector<std::vector<std::int32_t>> TCollectionModel::PacketLog()

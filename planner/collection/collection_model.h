@@ -16,6 +16,7 @@
 #include "core/album/step_text.h"
 
 #include <QObject>
+#include <QTimer>
 #include <QString>
 #include <QStringList>
 
@@ -70,11 +71,20 @@ public:
     // a step.
     std::vector<std::string> RecordSwapMeet(const TSwapMeetInput& input, const TSwapMeetResult& result,
                                             const std::vector<std::string>& albums);
-    void Undo();
-    void Redo();
+    // Undo and redo what the store holds now, whoever wrote it; they
+    // return the reversed or repeated step in words.
+    QString Undo();
+    QString Redo();
     // What Undo and Redo would do, in words; empty when there is nothing.
+    // As of the last Refresh or change made here.
     QString UndoText() const { return UndoText_; }
     QString RedoText() const { return RedoText_; }
+    // Reads the current album and what undo and redo would take next back
+    // from the store when another process (or another connection) wrote to
+    // it since, and announces what changed. Called every second and before
+    // the Edit menu shows; a store that is busy or gone is left for the
+    // next time.
+    void Refresh();
 
     std::vector<std::vector<std::int32_t>> PacketLog();
 
@@ -99,7 +109,10 @@ private:
     void UpdateUndoTexts();
 
     std::unique_ptr<TAlbumStore> Store_;
+    std::int64_t SeenChangeMark_ = 0;
+    QStringList KnownNames_;
     std::optional<TAlbum> Album_;
     QString UndoText_;
     QString RedoText_;
+    QTimer* Watch_ = nullptr;
 };

@@ -173,19 +173,18 @@ void TCollectorWindow::BuildMenus()
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
+    // What undo and redo take next is read anew before the menu shows:
+    // another process may have recorded steps meanwhile.
+    connect(edit, &QMenu::aboutToShow, this, [this] { Guarded([this] { Collection_->Refresh(); }); });
     Undo_ = edit->addAction(QStringLiteral("&Rückgängig"), this, [this] {
         Guarded([this] {
-            const QString step = Collection_->UndoText();
-            Collection_->Undo();
-            StepRetold(QString::fromStdString(ReversalDone(TReversal::Undo, step.toStdString())));
+            StepRetold(QString::fromStdString(ReversalDone(TReversal::Undo, Collection_->Undo().toStdString())));
         });
     });
     Undo_->setShortcut(QKeySequence::Undo);
     Redo_ = edit->addAction(QStringLiteral("&Wiederholen"), this, [this] {
         Guarded([this] {
-            const QString step = Collection_->RedoText();
-            Collection_->Redo();
-            StepRetold(QString::fromStdString(ReversalDone(TReversal::Redo, step.toStdString())));
+            StepRetold(QString::fromStdString(ReversalDone(TReversal::Redo, Collection_->Redo().toStdString())));
         });
     });
     Redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});

@@ -23,6 +23,8 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 namespace {
@@ -175,6 +177,42 @@ TEST_F(TCollectionWindowTest, GridCellsHoldLongCodesAndUndoIsToldInTheStatusBar)
     QTest::keyClick(Window->PacketBar().PacketField, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(Album().Packets, 1);
     EXPECT_EQ(Window->statusBar()->currentMessage(), QStringLiteral("Wiederholt: Tüte: FWC 1, GLITZER 10"));
+}
+
+// The companion records in the same file while the window is open: the
+// Edit menu names the companion's packet when it opens, and undo (from the
+// menu or by key, before the window noticed anything) takes back that
+// packet and says so.
+TEST_F(TCollectionWindowTest, UndoTakesBackWhatAnotherProcessRecordedAndNamesIt)
+{
+    MakeAlbum(QStringLiteral("WM"), QStringLiteral("1-20"), PacketsOf(3));
+    TypePacket(QStringLiteral("1 2 3"));
+    ASSERT_TRUE(Window->UndoAction().text().contains(QStringLiteral("Tüte: 1, 2, 3")));
+
+    RunCompanion({QStringLiteral("packet"), QStringLiteral("WM"), QStringLiteral("7"), QStringLiteral("8"),
+                  QStringLiteral("9")});
+    QMenu* edit = nullptr;
+    for (QAction* action : Window->menuBar()->actions())
+        if (action->text() == QStringLiteral("&Bearbeiten"))
+            edit = action->menu();
+    ASSERT_NE(edit, nullptr);
+    emit edit->aboutToShow();
+    EXPECT_EQ(Window->UndoAction().text(), QStringLiteral("&Rückgängig: Tüte: 7, 8, 9"));
+    Window->UndoAction().trigger();
+    EXPECT_EQ(Window->statusBar()->currentMessage(), QStringLiteral("Rückgängig gemacht: Tüte: 7, 8, 9"));
+    EXPECT_EQ(Album().Copies[6], 0);
+    EXPECT_EQ(Album().Copies[0], 1);
+    EXPECT_EQ(Window->RedoAction().text(), QStringLiteral("&Wiederholen: Tüte: 7, 8, 9"));
+
+    RunCompanion({QStringLiteral("packet"), QStringLiteral("WM"), QStringLiteral("10"), QStringLiteral("11"),
+                  QStringLiteral("12")});
+    QTest::keyClick(Window->PacketBar().PacketField, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Window->statusBar()->currentMessage(), QStringLiteral("Rückgängig gemacht: Tüte: 10, 11, 12"));
+    EXPECT_EQ(Album().Copies[9], 0);
+    EXPECT_EQ(Album().Packets, 1);
+    const QByteArray history = RunCompanion({QStringLiteral("history"), QStringLiteral("WM")});
+    EXPECT_TRUE(history.contains("Rückgängig: Schritt 5")) << history.toStdString();
+    EXPECT_EQ(Window->UndoAction().text(), QStringLiteral("&Rückgängig: Tüte: 1, 2, 3"));
 }
 
 TEST_F(TCollectionWindowTest, NewAlbumDialogPreviewsTheLayoutAndMarksAWrongOne)
