@@ -24,8 +24,9 @@ packages=(
     dpkg-dev file desktop-file-utils librsvg2-bin lintian
 )
 windows_packages=(
-    # MinGW-w64 with POSIX threads, GoogleTest's sources, wine to run the tests
-    g++-mingw-w64-x86-64-posix googletest wine wine64
+    # MinGW-w64 with POSIX threads, GoogleTest's sources, wine to run the
+    # tests, Node's package manager for SQLite's pinned sources
+    g++-mingw-w64-x86-64-posix googletest wine wine64 npm
     # a display for the window under wine, and the installer's tools
     xvfb wixl msitools
 )
@@ -42,9 +43,9 @@ fuzz_packages=(
 )
 for flag in "$@"; do
     case $flag in
-        --windows) packages+=("${windows_packages[@]}") ;;
+        --windows) packages+=("${windows_packages[@]}"); pinned_npm=true ;;
         --fuzz) packages+=("${fuzz_packages[@]}") ;;
-        --web) packages+=("${web_packages[@]}"); web=true ;;
+        --web) packages+=("${web_packages[@]}"); pinned_npm=true ;;
         *) echo "setup-deps.sh: unknown option $flag" >&2; exit 2 ;;
     esac
 done
@@ -70,9 +71,9 @@ fi
 
 # The npm packages exactly as web/package-lock.json pins them, again only
 # when the lock file changed. Their install scripts do not run: what is used
-# are SQLite's sources and the browser driver's JavaScript, no native add-on
-# and no browser download.
-if [ "${web:-}" = true ]; then
+# are SQLite's sources (for the WebAssembly and the Windows builds) and the
+# browser driver's JavaScript, no native add-on and no browser download.
+if [ "${pinned_npm:-}" = true ]; then
     web_dir="$(dirname "$0")/../web"
     stamp="$web_dir/node_modules/.installed-lock.json"
     if ! cmp -s "$web_dir/package-lock.json" "$stamp"; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing (MinGW-w64, wine, Xvfb, wixl), cross-builds the
-# core, the companion, the window (sammelbilder.exe, on the system's own
-# controls) and their tests for 64-bit Windows and runs the tests under wine,
+# Installs what is missing (MinGW-w64, wine, Xvfb, wixl, SQLite's pinned
+# sources), cross-builds the core with the album store, the companion, the
+# window (sammelbilder.exe, on the system's own controls) and their tests
+# for 64-bit Windows and runs the tests under wine,
 # the window's on a virtual display; checks that the Windows companion
 # prints byte for byte what the Linux one prints; builds the installer
 # (.msi) and installs and uninstalls it under wine.
@@ -87,10 +88,10 @@ compare() {
 }
 compare simulate simulate --seed 5489
 compare exact exact --within 1200 --format json
-# The top-level help lists the album command only where the SQLite store is
-# built (not in the cross build); the commands' own help is the same.
-compare help simulate --help
+compare help --help
+compare simulate-help simulate --help
 compare plan-help plan --help
+compare album-help album --help
 
 # The installer: both programs and the start-menu entry appear, and go again.
 cmake --build --preset windows-cross --target sammelbilder_msi

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -16,9 +17,12 @@ class AlbumCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sammelbilder-album-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        Folder_ = pattern;
+        // A name no other test holds: creating the folder fails when it exists.
+        std::random_device entropy;
+        do {
+            Folder_ = std::filesystem::temp_directory_path() /
+                      ("sammelbilder-album-" + std::to_string(entropy()) + "-" + std::to_string(entropy()));
+        } while (!std::filesystem::create_directory(Folder_));
     }
 
     void TearDown() override

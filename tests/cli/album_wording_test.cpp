@@ -27,6 +27,19 @@ std::string FirstLine(const std::string& text)
     return text.substr(0, text.find('\n'));
 }
 
+// Sets the time zone variable TZ ("" removes it) and lets the C library
+// read it again.
+void SetTimeZone(const std::string& zone)
+{
+#ifdef _WIN32
+    ::_putenv_s("TZ", zone.c_str());
+    ::_tzset();
+#else
+    zone.empty() ? ::unsetenv("TZ") : ::setenv("TZ", zone.c_str(), 1);
+    ::tzset();
+#endif
+}
+
 // Sets TZ for the lifetime of the object.
 class TTimeZone {
 public:
@@ -34,17 +47,11 @@ public:
     {
         if (const char* old = std::getenv("TZ"))
             Old_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
+        SetTimeZone(zone);
     }
-    ~TTimeZone()
-    {
-        if (Old_.empty())
-            ::unsetenv("TZ");
-        else
-            ::setenv("TZ", Old_.c_str(), 1);
-        ::tzset();
-    }
+    ~TTimeZone() { SetTimeZone(Old_); }
+    TTimeZone(const TTimeZone&) = delete;
+    TTimeZone& operator=(const TTimeZone&) = delete;
 
 private:
     std::string Old_;

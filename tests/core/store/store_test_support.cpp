@@ -16,10 +16,16 @@ namespace fs = std::filesystem;
 
 TTempFolder::TTempFolder()
 {
-    std::string pattern = (fs::temp_directory_path() / "sammelbilder-store-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    Path_ = pattern;
+    // A name no other test holds: creating the folder fails when it exists.
+    std::random_device entropy;
+    for (;;) {
+        const fs::path folder = fs::temp_directory_path() / ("sammelbilder-store-" + std::to_string(entropy()) + "-" +
+                                                             std::to_string(entropy()));
+        if (fs::create_directory(folder)) {
+            Path_ = folder.string();
+            return;
+        }
+    }
 }
 
 TTempFolder::~TTempFolder()
