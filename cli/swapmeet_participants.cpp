@@ -58,7 +58,7 @@ TGatheredMeet GatherSwapMeet(const TSwapMeetOptions& options, TAlbumStore* store
         packet = GermanWholeOption(*options.Packet);
     for (const std::string& file : options.Lists) {
         const std::string fallback =
-            file == "-" ? std::string("Standardeingabe") : ValidUtf8(std::filesystem::path(file).stem().string());
+            file == "-" ? std::string("Standardeingabe") : ValidUtf8(Utf8Path(NativePath(file).stem()));
         TSwapMeetParticipant participant = ListParticipant(input.Layout, fallback, ReadListFile(file, in));
         participant.PacketSize = packet.value_or(7);
         input.Participants.push_back(std::move(participant));

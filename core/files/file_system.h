@@ -35,6 +35,11 @@ public:
 std::filesystem::path NativePath(const std::string& path);
 std::string Utf8Path(const std::filesystem::path& path);
 
+// The environment variable `name` in UTF-8, empty when it is unset. On
+// Windows it is read as UTF-16: its narrow copy is in the ANSI code page,
+// which cannot hold every user name (a folder below %APPDATA%).
+std::string EnvironmentValue(const char* name);
+
 enum class TFileKind { Missing, Regular, Folder, Other };
 
 // What `path` names, following links. `error` is set (and Missing returned)

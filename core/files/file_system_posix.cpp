@@ -4,6 +4,7 @@
 #include "core/files/bounded_read.h"
 
 #include <cerrno>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -69,6 +70,12 @@ std::filesystem::path NativePath(const std::string& path)
 std::string Utf8Path(const std::filesystem::path& path)
 {
     return path.string();
+}
+
+std::string EnvironmentValue(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
 }
 
 TFileKind KindOf(const std::string& path, std::error_code& error)

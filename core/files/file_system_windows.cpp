@@ -6,6 +6,7 @@
 #include "core/windows_api.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 
 namespace {
@@ -22,6 +23,18 @@ std::wstring Wide(const std::string& path)
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     ::MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(), length);
     return wide;
+}
+
+std::string Narrow(std::wstring_view wide)
+{
+    if (wide.empty())
+        return {};
+    const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                             nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr,
+                          nullptr);
+    return text;
 }
 
 std::error_code ErrorCode(DWORD error)
@@ -109,15 +122,13 @@ std::filesystem::path NativePath(const std::string& path)
 
 std::string Utf8Path(const std::filesystem::path& path)
 {
-    const std::wstring& wide = path.native();
-    if (wide.empty())
-        return {};
-    const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                             nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr,
-                          nullptr);
-    return text;
+    return Narrow(path.native());
+}
+
+std::string EnvironmentValue(const char* name)
+{
+    const wchar_t* value = ::_wgetenv(Wide(name).c_str());
+    return value ? Narrow(value) : "";
 }
 
 TFileKind KindOf(const std::string& path, std::error_code& error)

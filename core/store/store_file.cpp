@@ -66,25 +66,32 @@ void CheckHeader(const std::string& path, const std::array<unsigned char, Header
 
 std::string DefaultStorePath()
 {
-    if (const char* named = std::getenv("SAMMELBILDER_DB"); named && *named)
+    if (std::string named = EnvironmentValue("SAMMELBILDER_DB"); !named.empty())
         return named;
+    // The folder in the platform's form, since a user name in it may hold
+    // any character (C:\Users\Jürgen\AppData\Roaming).
     fs::path folder;
 #ifdef _WIN32
-    if (const char* appData = std::getenv("APPDATA"); appData && *appData)
-        folder = fs::path(appData) / "Sammelbilder";
+    if (const std::string appData = EnvironmentValue("APPDATA"); !appData.empty())
+        folder = NativePath(appData) / "Sammelbilder";
 #else
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-        folder = fs::path(data) / "sammelbilder";
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        folder = fs::path(home) / ".local" / "share" / "sammelbilder";
+    if (const std::string data = EnvironmentValue("XDG_DATA_HOME"); !data.empty())
+        folder = NativePath(data) / "sammelbilder";
+    else if (const std::string home = EnvironmentValue("HOME"); !home.empty())
+        folder = NativePath(home) / ".local" / "share" / "sammelbilder";
 #endif
-    if (folder.empty())
+    if (folder.empty()) {
+#ifdef _WIN32
+        throw EStoreError("Kein Ordner für die Sammlung bekannt: APPDATA ist nicht gesetzt");
+#else
         throw EStoreError("Kein Ordner für die Sammlung bekannt: weder XDG_DATA_HOME noch HOME ist gesetzt");
+#endif
+    }
     std::error_code error;
     fs::create_directories(folder, error);
     if (error)
-        ThrowFileFailure(folder.string(), "kann nicht als Ordner angelegt werden", error);
-    return (folder / "sammlung.db").string();
+        ThrowFileFailure(Utf8Path(folder), "kann nicht als Ordner angelegt werden", error);
+    return Utf8Path(folder / "sammlung.db");
 }
 
 bool CheckStoreFile(const std::string& path)
@@ -162,11 +169,11 @@ bool CreateFileInPlace(const std::string& path, const std::function<void(const s
 
 void RemoveLeftovers(const std::string& path)
 {
-    const fs::path target(path);
-    const fs::path folder = NativePath(target.parent_path().empty() ? std::string(".") : target.parent_path().string());
+    const fs::path target = NativePath(path);
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     // ".NAME.neu-XXXXXX" and ".NAME.v1.bak.neu-XXXXXX" (also ".v1.2.bak"),
-    // each maybe with the files SQLite keeps beside it.
-    std::string name = target.filename().string();
+    // each maybe with the files SQLite keeps beside it; matched in UTF-8.
+    const std::string name = Utf8Path(target.filename());
     std::string escaped;
     for (const char c : name) {
         if (std::strchr("\\^$.|?*+()[]{}", c) != nullptr)

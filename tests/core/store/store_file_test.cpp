@@ -1,6 +1,8 @@
 // The database file itself: a new file and nothing else beside it, the
 // files the store refuses (each left byte for byte as it was), a file
-// without write permission, a full disk, a busy file and the default path.
+// without write permission, a full disk, a busy file, the default path and
+// a folder whose name is not ASCII.
+#include "core/files/file_system.h"
 #include "core/store/album_store.h"
 #include "core/store/store_failure.h"
 #include "core/store/store_file.h"
@@ -13,10 +15,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -199,10 +203,13 @@ TStoreOptions WaitingBriefly()
     return options;
 }
 
-// Runs `check` in a child process without root's right to write anywhere;
-// its exit status is the result.
+// Runs `check` without root's right to write anywhere (in a child process
+// on POSIX systems); its result.
 int RunUnprivileged(const std::function<int()>& check)
 {
+#ifdef _WIN32
+    return check();
+#else
     const pid_t child = ::fork();
     if (child == 0) {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
@@ -217,15 +224,36 @@ int RunUnprivileged(const std::function<int()>& check)
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
+#endif
 }
+
+// Takes write permission from a file (on Windows its read-only attribute)
+// and gives it back at the end, so that the folder can be removed.
+class TReadOnly {
+public:
+    explicit TReadOnly(const std::string& path) : Path_(NativePath(path))
+    {
+        fs::permissions(Path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    ~TReadOnly()
+    {
+        std::error_code ignored;
+        fs::permissions(Path_, fs::perms::owner_write, fs::perm_options::add, ignored);
+    }
+    TReadOnly(const TReadOnly&) = delete;
+    TReadOnly& operator=(const TReadOnly&) = delete;
+
+private:
+    fs::path Path_;
+};
 
 TEST(StoreFileTest, ReadOnlyFileReadsButRefusesToWrite)
 {
     TTempFolder folder;
     const std::string path = folder.File("sammlung.db");
     MakeStore(path);
-    ::chmod(folder.Path().c_str(), 0777);
-    ::chmod(path.c_str(), 0444);
+    fs::permissions(NativePath(folder.Path()), fs::perms::all);
+    const TReadOnly readOnly(path);
     const std::string before = ReadBytes(path);
     const int result = RunUnprivileged([&] {
         TAlbumStore store(path);
@@ -299,39 +327,78 @@ TEST(StoreFileTest, BusyFileWaitsThenSaysSo)
     EXPECT_EQ(store.Load("WM").Packets, 4);
 }
 
+// Sets the environment variable `name` to `value` (UTF-8), or removes it.
+void SetVariable(const std::string& name, const std::string& value)
+{
+#ifdef _WIN32
+    // In UTF-16, as a user's environment holds it.
+    ::_wputenv_s(NativePath(name).c_str(), NativePath(value).c_str());
+#else
+    value.empty() ? ::unsetenv(name.c_str()) : ::setenv(name.c_str(), value.c_str(), 1);
+#endif
+}
+
+// A user name that no single ANSI code page holds.
+const std::string UserName = "Jürgen Łukasz";
+
 class DefaultPathTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* name : {"SAMMELBILDER_DB", "XDG_DATA_HOME", "HOME"}) {
-            const char* value = std::getenv(name);
-            Saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
+        for (const char* name : {"SAMMELBILDER_DB", "XDG_DATA_HOME", "HOME", "APPDATA"})
+            Saved.emplace_back(name, EnvironmentValue(name));
     }
     void TearDown() override
     {
         for (const auto& [name, value] : Saved)
-            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+            SetVariable(name, value);
     }
 
     TTempFolder Folder;
-    std::vector<std::pair<std::string, std::optional<std::string>>> Saved;
+    std::vector<std::pair<std::string, std::string>> Saved;
 };
 
 TEST_F(DefaultPathTest, FollowsTheEnvironmentAndMakesTheFolder)
 {
-    ::unsetenv("SAMMELBILDER_DB");
-    ::setenv("XDG_DATA_HOME", Folder.File("data").c_str(), 1);
-    EXPECT_EQ(TAlbumStore::DefaultPath(), Folder.File("data") + "/sammelbilder/sammlung.db");
-    EXPECT_TRUE(fs::is_directory(Folder.File("data/sammelbilder")));
+    SetVariable("SAMMELBILDER_DB", "");
+#ifdef _WIN32
+    const std::string appData = Folder.Path() + "\\Users\\" + UserName + "\\AppData\\Roaming";
+    SetVariable("APPDATA", appData);
+    EXPECT_EQ(TAlbumStore::DefaultPath(), appData + "\\Sammelbilder\\sammlung.db");
+    EXPECT_TRUE(fs::is_directory(NativePath(appData + "\\Sammelbilder")));
+#else
+    SetVariable("XDG_DATA_HOME", Folder.File(UserName));
+    EXPECT_EQ(TAlbumStore::DefaultPath(), Folder.File(UserName) + "/sammelbilder/sammlung.db");
+    EXPECT_TRUE(fs::is_directory(Folder.File(UserName + "/sammelbilder")));
 
-    ::unsetenv("XDG_DATA_HOME");
-    ::setenv("HOME", Folder.Path().c_str(), 1);
+    SetVariable("XDG_DATA_HOME", "");
+    SetVariable("HOME", Folder.Path());
     EXPECT_EQ(TAlbumStore::DefaultPath(), Folder.Path() + "/.local/share/sammelbilder/sammlung.db");
     EXPECT_TRUE(fs::is_directory(Folder.File(".local/share/sammelbilder")));
+#endif
 
-    ::setenv("SAMMELBILDER_DB", Folder.File("anders.db").c_str(), 1);
-    EXPECT_EQ(TAlbumStore::DefaultPath(), Folder.File("anders.db"));
+    SetVariable("SAMMELBILDER_DB", Folder.File(UserName + ".db"));
+    EXPECT_EQ(TAlbumStore::DefaultPath(), Folder.File(UserName + ".db"));
+}
+
+// The store in a folder named by a user whose name is not ASCII: what a
+// killed creation left there is removed at the next start, and the album
+// is kept.
+TEST(StoreFileTest, AFolderNamedInAnyScriptHoldsTheStore)
+{
+    TTempFolder top;
+    const std::string folder = top.File(UserName);
+    fs::create_directory(NativePath(folder));
+    const std::string path = folder + "/sammlung.db";
+    MakeStore(path);
+    WriteBytes(folder + "/.sammlung.db.neu-Ab12Cd", "halb");
+    WriteBytes(folder + "/.sammlung.db.neu-Ab12Cd-journal", "halb");
+    WriteBytes(folder + "/.sammlung.db.neu-Zz99Yy-wal", "halb");
+    {
+        TAlbumStore store(path);
+        EXPECT_EQ(store.Load("WM").Packets, 3);
+    }
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"sammlung.db"});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/core/store/store_test_support.h"
 
 #include "core/album/album_history.h"
+#include "core/files/file_system.h"
 
 #include <sqlite3.h>
 
@@ -22,7 +23,7 @@ TTempFolder::TTempFolder()
         const fs::path folder = fs::temp_directory_path() / ("sammelbilder-store-" + std::to_string(entropy()) + "-" +
                                                              std::to_string(entropy()));
         if (fs::create_directory(folder)) {
-            Path_ = folder.string();
+            Path_ = Utf8Path(folder);
             return;
         }
     }
@@ -31,13 +32,13 @@ TTempFolder::TTempFolder()
 TTempFolder::~TTempFolder()
 {
     std::error_code ignored;
-    fs::permissions(Path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(Path_, ignored);
+    fs::permissions(NativePath(Path_), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(NativePath(Path_), ignored);
 }
 
 std::string ReadBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(NativePath(path), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
@@ -45,15 +46,15 @@ std::string ReadBytes(const std::string& path)
 
 void WriteBytes(const std::string& path, const std::string& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
 std::vector<std::string> FolderEntries(const std::string& folder)
 {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(NativePath(folder)))
+        names.push_back(Utf8Path(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
