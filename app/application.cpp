@@ -28,27 +28,11 @@ QString MessageOf(std::exception_ptr error)
     std::_Exit(0);
 }
 
-bool IsNestingRefusal(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ETooDeeplyNested&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 // Layout, scene updates and paint requests are posted events, and each
 // round may post those of the next.
 constexpr int PaintRounds = 3;
 
 } // namespace
-
-ETooDeeplyNested::ETooDeeplyNested()
-    : Exception(TooDeeplyNestedMessage(TApplication::MaxNestedComputations))
-{
-}
 
 QString ApplicationTitle(const QString& path)
 {
@@ -80,7 +64,7 @@ void TApplication::HandleException(std::exception_ptr error) noexcept
 {
     if (Terminated_)
         return;
-    if (IsNestingRefusal(error) && std::exchange(NestingRefusalShown_, true))
+    if (!Nesting_.Shows(error))
         return;
     try {
         const TErrorDialog dialog = ErrorDialogFor(Title_, MessageOf(std::move(error)));
@@ -95,7 +79,7 @@ void TApplication::HandleException(std::exception_ptr error) noexcept
 void TApplication::Terminate()
 {
     Terminated_ = true;
-    if (BusyCount_ == 0)
+    if (!Busy())
         QCoreApplication::exit(0);
 }
 
@@ -110,19 +94,13 @@ void TApplication::EndAfterComputations()
 
 TApplication::TBusy::TBusy()
 {
-    TApplication& application = Instance();
-    if (application.BusyCount_ >= MaxNestedComputations)
-        throw ETooDeeplyNested();
-    ++application.BusyCount_;
+    Instance().Nesting_.Enter();
 }
 
 TApplication::TBusy::~TBusy()
 {
     TApplication& application = Instance();
-    if (--application.BusyCount_ > 0)
-        return;
-    application.NestingRefusalShown_ = false;
-    if (application.Terminated_)
+    if (application.Nesting_.Leave() && application.Terminated_)
         application.EndAfterComputations();
 }
 

@@ -8,13 +8,9 @@
 // interrupted computation resumes. Once the application has been told to
 // end, errors are no longer shown.
 //
-// Nesting: a computation may start another one from its progress step, and
-// that one a third, each a few kilobytes deeper on the one thread's stack.
-// At most `MaxNestedComputations` run at once; a Compute command beyond
-// that starts nothing and fails with `ETooDeeplyNested`. The dialog shows
-// that failure once for a burst of such commands (a held or flooded Enter
-// key sends hundreds); the next refusal after the outermost computation
-// has ended is shown again.
+// Nesting: a computation may start another one from its progress step; at
+// most `MaxNestedComputations` run at once, and a refusal of one more is
+// shown once for a burst of them (computation_nesting.h).
 //
 // The end: `Terminate` tells the application to end. While a computation
 // runs (a `TBusy` is alive) the event loop keeps going, so that every
@@ -30,7 +26,7 @@
 #pragma once
 
 #include "app/error_dialog.h"
-#include "core/errors.h"
+#include "presentation/computation_nesting.h"
 
 #include <QApplication>
 
@@ -57,19 +53,11 @@ public:
 
     void Terminate();
     bool Terminated() const { return Terminated_; }
-    bool Busy() const { return BusyCount_ > 0; }
+    bool Busy() const { return Nesting_.Running() > 0; }
     // How many computations run now, each nested in the one before.
-    int RunningComputations() const { return BusyCount_; }
+    int RunningComputations() const { return Nesting_.Running(); }
 
-    // The deepest nesting of computations. One level (the command, the
-    // simulation, the progress step and Qt's event dispatch) costs about
-    // 3 KiB of stack under AddressSanitizer, which ran out of its 8 MiB
-    // after some 2,500 levels; Windows gives the thread only 1 MiB, and the
-    // deepest level must still have room for the modal error dialog with
-    // its own event loop and painting. 32 levels take about 100 KiB, far
-    // below either, and more than a few levels come only from a flood of
-    // keys, never from intent.
-    static constexpr int MaxNestedComputations = 32;
+    static constexpr int MaxNestedComputations = TComputationNesting::MaxNested;
 
     // Marks a running computation for as long as it lives. Throws
     // ETooDeeplyNested, before anything else happens, when
@@ -90,14 +78,7 @@ private:
     std::unique_ptr<TErrorPresenter> Presenter_;
     bool Terminated_ = false;
     bool Ending_ = false;
-    int BusyCount_ = 0;
-    bool NestingRefusalShown_ = false;
-};
-
-// A Compute command refused because too many computations run nested.
-class ETooDeeplyNested : public Exception {
-public:
-    ETooDeeplyNested();
+    TComputationNesting Nesting_;
 };
 
 // The file name of `path` without directory and extension.

@@ -17,17 +17,6 @@ TWinApplication* TheApplication = nullptr;
     ExitProcess(0);
 }
 
-bool IsNestingRefusal(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ETooDeeplyNested&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 std::wstring ExecutablePath()
 {
     std::wstring path(MAX_PATH, L'\0');
@@ -43,11 +32,6 @@ std::wstring ExecutablePath()
 }
 
 } // namespace
-
-ETooDeeplyNested::ETooDeeplyNested()
-    : Exception(TooDeeplyNestedMessage(TWinApplication::MaxNestedComputations))
-{
-}
 
 std::wstring ApplicationTitle(const std::wstring& path)
 {
@@ -125,7 +109,7 @@ void TWinApplication::HandleException(std::exception_ptr error) noexcept
 {
     if (Terminated_)
         return;
-    if (IsNestingRefusal(error) && std::exchange(NestingRefusalShown_, true))
+    if (!Nesting_.Shows(error))
         return;
     try {
         const std::wstring text = Widen(ErrorDialogText(ErrorMessageOf(std::move(error))));
@@ -140,7 +124,7 @@ void TWinApplication::HandleException(std::exception_ptr error) noexcept
 void TWinApplication::Terminate()
 {
     Terminated_ = true;
-    if (BusyCount_ == 0)
+    if (!Busy())
         EndAfterComputations();
 }
 
@@ -157,19 +141,13 @@ void TWinApplication::EndAfterComputations()
 
 TWinApplication::TBusy::TBusy()
 {
-    TWinApplication& application = Instance();
-    if (application.BusyCount_ >= MaxNestedComputations)
-        throw ETooDeeplyNested();
-    ++application.BusyCount_;
+    Instance().Nesting_.Enter();
 }
 
 TWinApplication::TBusy::~TBusy()
 {
     TWinApplication& application = Instance();
-    if (--application.BusyCount_ > 0)
-        return;
-    application.NestingRefusalShown_ = false;
-    if (application.Terminated_)
+    if (application.Nesting_.Leave() && application.Terminated_)
         application.EndAfterComputations();
 }
 

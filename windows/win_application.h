@@ -15,10 +15,10 @@
 // computation resumes. Once the application has been told to end, errors
 // are no longer shown.
 //
-// Nesting: a computation may start another one from its progress step, and
-// that one a third. At most `MaxNestedComputations` run at once, as in the
-// Linux window; a Compute command beyond that starts nothing and fails, and
-// the dialog shows that refusal once for a burst of such commands.
+// Nesting: a computation may start another one from its progress step; at
+// most `MaxNestedComputations` run at once, as in the Linux window, and a
+// refusal of one more is shown once for a burst of them
+// (computation_nesting.h).
 //
 // The end: `Terminate` tells the application to end. While a computation
 // runs (a `TBusy` is alive) the window stays and keeps reacting in progress
@@ -29,8 +29,8 @@
 // executable without directory and extension.
 #pragma once
 
-#include "core/errors.h"
 #include "core/windows_api.h"
+#include "presentation/computation_nesting.h"
 
 #include <exception>
 #include <functional>
@@ -77,9 +77,9 @@ public:
 
     void Terminate();
     bool Terminated() const { return Terminated_; }
-    bool Busy() const { return BusyCount_ > 0; }
+    bool Busy() const { return Nesting_.Running() > 0; }
 
-    static constexpr int MaxNestedComputations = 32;
+    static constexpr int MaxNestedComputations = TComputationNesting::MaxNested;
 
     // Marks a running computation for as long as it lives; throws
     // ETooDeeplyNested when `MaxNestedComputations` already run.
@@ -99,14 +99,7 @@ private:
     TMessageFilter* Filter_ = nullptr;
     TErrorPresenter Presenter_;
     bool Terminated_ = false;
-    int BusyCount_ = 0;
-    bool NestingRefusalShown_ = false;
-};
-
-// A Compute command refused because too many computations run nested.
-class ETooDeeplyNested : public Exception {
-public:
-    ETooDeeplyNested();
+    TComputationNesting Nesting_;
 };
 
 // The file name of `path` without directory and extension.
