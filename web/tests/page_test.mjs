@@ -467,3 +467,68 @@ test('an album moves from the companion into the page and back', async (t) => {
     assert.equal(await page.locator('main img, main script:not([src]), main b').count(), 0);
     assert.equal(await page.evaluate(() => window.pwned), undefined);
 });
+
+test('histories that went on on both sides merge to the same album, the step left out shown', async (t) => {
+    const server = await serve(pageDir);
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'de-DE', acceptDownloads: true });
+    t.after(async () => { await context.close(); server.close(); });
+    const page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    const ref = native();
+    ref.run(['new', 'Heft', '--layout', '1-20, A 1-5', '--packet', '3']);
+    ref.run(['packet', 'Heft', '1 2 2']);
+    ref.run(['packet', 'Heft', '2 A1 7']);   // picture 2 three times
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'seite-zwei-seiten-'));
+    const common = path.join(folder, 'gemeinsam.json');
+    fs.writeFileSync(common, ref.run(['export', 'Heft']));
+    await page.getByLabel('Exportiertes Album einlesen').setInputFiles(common);
+    await page.getByText('Album „Heft“ eingelesen.').waitFor();
+    await page.getByRole('button', { name: /^Heft/ }).click();
+
+    // Each side gives picture 2 away twice: three copies cannot go four times.
+    await page.getByLabel('Bildnummern der Tüte').fill('3 4 A 2');
+    await page.getByRole('button', { name: 'Eintragen' }).click();
+    await page.getByText('Neu (3): 3, 4, A 2').waitFor();
+    await page.getByRole('navigation').getByRole('button', { name: 'Album', exact: true }).click();
+    for (const [before, after] of [['eingeklebt und 2 doppelt', 'eingeklebt und 1 doppelt'], ['eingeklebt und 1 doppelt', 'eingeklebt']]) {
+        await page.getByRole('button', { name: `Bild 2: ${before}`, exact: true }).click({ button: 'right' });
+        await page.getByRole('button', { name: `Bild 2: ${after}`, exact: true }).waitFor();
+    }
+    ref.run(['packet', 'Heft', '8 9 10']);
+    ref.run(['give', 'Heft', '2']);
+    ref.run(['give', 'Heft', '2']);
+
+    const fromDesktop = path.join(folder, 'vom-rechner.json');
+    fs.writeFileSync(fromDesktop, ref.run(['export', 'Heft']));
+    await page.getByRole('button', { name: /Alben wählen/ }).click();
+    const [download] = await Promise.all([page.waitForEvent('download'),
+        page.getByRole('button', { name: '„Heft“ exportieren' }).click()]);
+    const fromPage = path.join(folder, 'vom-telefon.json');
+    await download.saveAs(fromPage);
+
+    await page.getByLabel('Exportiertes Album einlesen').setInputFiles(fromDesktop);
+    const result = page.getByRole('region', { name: 'Ergebnis des Einlesens' });
+    await result.getByText(/^Album „Heft“: beide Geschichten zusammengeführt, \d+ neue Schritte eingelesen\.$/).waitFor();
+    const theirs = ref.json(['import', fromPage]);
+    assert.equal(theirs.Merged, true);
+    assert.ok(theirs.LeftOut.length >= 1);
+    // The same steps are left out on both sides, each side naming where they came from.
+    const shown = await result.getByRole('listitem').allInnerTexts();
+    assert.deepEqual(shown, theirs.LeftOut.map((left) =>
+        `${left.From === 'file' ? 'Von hier' : 'Aus der Datei'}, Schritt ${left.Step.Id}: Weggegeben 2 – ${left.Reason}`));
+    assert.match(await result.innerText(), /Weggelassen, weil nicht mehr möglich/);
+    if (shotDir) {
+        await result.scrollIntoViewIfNeeded();
+        await page.screenshot({ path: path.join(shotDir, 'desktop-einlesen.png') });
+    }
+
+    // Both stores hold the same album: its file, lists and history (step times aside).
+    const withoutTimes = (json) => JSON.parse(JSON.stringify(json, (key, value) => (/^time$/i.test(key) ? undefined : value)));
+    const inPage = await page.evaluate(async (album) => {
+        const api = await window.Sammelbilder.open({ createCore: window.createSammelbilderCore });
+        return { export: JSON.parse(await api.exportAlbum(album)), missing: await api.missing(album),
+            doubles: await api.doubles(album), history: await api.history(album) };
+    }, 'Heft');
+    assert.deepEqual(withoutTimes(inPage), withoutTimes({ export: JSON.parse(ref.run(['export', 'Heft'])),
+        missing: ref.json(['missing', 'Heft']), doubles: ref.json(['doubles', 'Heft']), history: ref.json(['history', 'Heft']) }));
+});

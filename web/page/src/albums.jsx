@@ -3,6 +3,42 @@
 import { useState } from 'preact/hooks';
 import { formatEuro, formatInteger } from './format.js';
 import { Settings } from './settings.jsx';
+import { stepText } from './steps.js';
+
+// What an import did, as the companion reports it: a new album, nothing
+// new, new steps, or both histories merged; the steps a merge left out
+// with the side they came from, their number there and the reason.
+function ImportResult({ outcome }) {
+    const o = outcome;
+    const added = o.StepsAdded === 1 ? '1 neuer Schritt' : `${formatInteger(o.StepsAdded)} neue Schritte`;
+    let headline;
+    if (o.Created)
+        headline = `Album „${o.Album}“ eingelesen.`;
+    else if (o.StepsAdded === 0 && !o.Merged)
+        headline = `Album „${o.Album}“ ist schon auf diesem Stand; nichts geändert.`;
+    else if (!o.Merged)
+        headline = `Album „${o.Album}“: ${added} eingelesen.`;
+    else
+        headline = `Album „${o.Album}“: beide Geschichten zusammengeführt, ${added} eingelesen.`;
+    return (
+        <section class="import-result" aria-label="Ergebnis des Einlesens">
+            <p>{headline}</p>
+            {o.LeftOut.length > 0 && (
+                <>
+                    <h3>Weggelassen, weil nicht mehr möglich</h3>
+                    <ul>
+                        {o.LeftOut.map((left) => (
+                            <li key={`${left.From}-${left.Step.Id}`}>
+                                {left.From === 'file' ? 'Aus der Datei' : 'Von hier'}, Schritt {left.Step.Id}:{' '}
+                                {stepText(left.Step)} – {left.Reason}
+                            </li>
+                        ))}
+                    </ul>
+                </>
+            )}
+        </section>
+    );
+}
 
 // The album's export file, saved where the browser puts downloads.
 function download(name, text) {
@@ -18,6 +54,7 @@ function download(name, text) {
 
 export function Albums({ albums, album, choose, act, say }) {
     const [form, setForm] = useState({ name: '', layout: '', packet: '5', packetPrice: '' });
+    const [imported, setImported] = useState(null);
     const field = (key) => ({
         value: form[key],
         onInput: (event) => setForm({ ...form, [key]: event.currentTarget.value }),
@@ -70,11 +107,13 @@ export function Albums({ albums, album, choose, act, say }) {
                         return;
                     const text = await file.text();
                     input.value = '';
-                    const said = await act((a) => a.albumText(['import', '-'], text));
-                    if (said !== undefined)
-                        say(said.trim());
+                    setImported(null);
+                    const outcome = await act((a) => a.importAlbum(text));
+                    if (outcome)
+                        setImported(outcome);
                 }} />
             </label>
+            {imported && <ImportResult outcome={imported} />}
             <h2>Neues Album</h2>
             <form class="form" onSubmit={create}>
                 <label>Name<input required autocomplete="off" {...field('name')} /></label>

@@ -49,7 +49,11 @@ function Cell({ picture, onAdd, onGive }) {
     const state = picture.Copies === 0 ? 'missing' : picture.Copies === 1 ? 'glued' : 'double';
     return (
         <button type="button" class={`cell ${state}`} aria-label={describe(picture)} title={describe(picture)}
-            onPointerDown={() => {
+            onPointerDown={(event) => {
+                // A right click gives through the context menu, which
+                // Chromium on Linux opens while the button is still down.
+                if (event.button !== 0)
+                    return;
                 fired.current = false;
                 pressing.current = true;
                 stop();
