@@ -50,11 +50,21 @@ std::string ForecastAlbum(const TAlbumContext& context)
     TPlanControl control;
     control.Threads = o.Plan.Threads;
     const TPlanResult result = ComputePlan(input, control);
-    const TOnTrack track = AlbumOnTrack(album, context.Store.PacketLog(o.Name));
-    const ordered_json extra = {{"OnTrack",
-                                 {{"Packets", track.Packets},
-                                  {"Distinct", track.Distinct},
-                                  {"ShareBehind", track.ShareBehind}}}};
+    const auto packets = context.Store.PacketLog(o.Name);
+    const TOnTrack track = AlbumOnTrack(album, packets);
+    ordered_json extra = {{"OnTrack",
+                           {{"Packets", track.Packets},
+                            {"Distinct", track.Distinct},
+                            {"ShareBehind", track.ShareBehind}}}};
+    if (context.Format == TOutputFormat::Json) {
+        // The chart's own path and the band it is drawn over, a point per
+        // packet count from none to those opened.
+        ordered_json band = ordered_json::array();
+        for (const TDistinctBandPoint& point : AlbumDistinctBand(album, static_cast<std::int64_t>(packets.size())))
+            band.push_back({{"Packets", point.Packets}, {"Low", point.Low}, {"High", point.High}, {"Mean", point.Mean}});
+        extra["OnTrack"]["Path"] = DistinctPath(packets);
+        extra["OnTrack"]["Band"] = std::move(band);
+    }
     return PlanOutput(input, result, context.Format, extra, OnTrackText(track, album.Spent()));
 }
 

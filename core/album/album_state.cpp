@@ -62,3 +62,20 @@ TOnTrack AlbumOnTrack(const TAlbum& album, const std::vector<std::vector<std::in
     }
     return OnTrack(pictures, sizes, static_cast<std::int32_t>(distinct.size()));
 }
+
+std::vector<std::int32_t> DistinctPath(const std::vector<std::vector<std::int32_t>>& packets)
+{
+    std::set<std::int32_t> seen;
+    std::vector<std::int32_t> path{0};
+    for (const auto& packet : packets) {
+        seen.insert(packet.begin(), packet.end());
+        path.push_back(static_cast<std::int32_t>(seen.size()));
+    }
+    return path;
+}
+
+std::vector<TDistinctBandPoint> AlbumDistinctBand(const TAlbum& album, std::int64_t packets)
+{
+    const std::int32_t pictures = album.Layout.PictureCount();
+    return DistinctBand(pictures, std::clamp(album.Settings.PacketSize, 1, pictures), packets);
+}

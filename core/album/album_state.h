@@ -10,6 +10,7 @@
 
 #include "core/collection/picture_text.h"
 #include "core/forecast/album_forecast.h"
+#include "core/forecast/distinct_band.h"
 #include "core/album/album.h"
 
 #include <cstdint>
@@ -33,3 +34,11 @@ TPlanInput AlbumPlanSettings(const TAlbum& album);
 // against collectors who opened packets of the same sizes (a torn packet
 // counts as the pictures it held, not as a full one).
 TOnTrack AlbumOnTrack(const TAlbum& album, const std::vector<std::vector<std::int32_t>>& packets);
+
+// The collector's own path for the forecast's chart: the different pictures
+// after the first n packets of the log, for n = 0 .. packets.size().
+std::vector<std::int32_t> DistinctPath(const std::vector<std::vector<std::int32_t>>& packets);
+
+// The band the path is drawn over: the 5 % to 95 % of collectors opening as
+// many full packets of the album's packet size, for 0 .. `packets` packets.
+std::vector<TDistinctBandPoint> AlbumDistinctBand(const TAlbum& album, std::int64_t packets);

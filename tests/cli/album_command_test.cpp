@@ -259,11 +259,24 @@ TEST_F(AlbumCommandTest, ForecastWithEqualOddsIsThePlanOfTheMissingCount)
     const ordered_json track = forecast["OnTrack"];
     forecast.erase("OnTrack");
     EXPECT_EQ(forecast, ordered_json::parse(plan.Out));
-    EXPECT_EQ(Keys(track), (std::vector<std::string>{"Packets", "Distinct", "ShareBehind"}));
+    EXPECT_EQ(Keys(track), (std::vector<std::string>{"Packets", "Distinct", "ShareBehind", "Path", "Band"}));
     EXPECT_EQ(track["Packets"], 2);
     EXPECT_EQ(track["Distinct"], 9);
     EXPECT_GE(track["ShareBehind"].get<double>(), 0.0);
     EXPECT_LT(track["ShareBehind"].get<double>(), 0.5);  // a repeat in ten pictures: behind most
+    // The chart's points: the own path from the packet log (the pictures
+    // added by hand are no packet), the band for as many packets of five.
+    EXPECT_EQ(track["Path"], ordered_json::parse("[0, 5, 9]"));
+    ASSERT_EQ(track["Band"].size(), 3U);
+    for (std::size_t n = 0; n < 3; ++n) {
+        const ordered_json& point = track["Band"][n];
+        EXPECT_EQ(point["Packets"], n);
+        EXPECT_LE(point["Low"].get<int>(), point["High"].get<int>());
+    }
+    EXPECT_EQ(track["Band"][1]["Low"], 5);  // a packet holds no picture twice
+    EXPECT_EQ(track["Band"][1]["High"], 5);
+    EXPECT_EQ(track["Band"][2]["High"], 10);
+    EXPECT_LT(track["Band"][2]["Low"].get<int>(), 10);
 }
 
 TEST_F(AlbumCommandTest, ExportAndImportMoveAnAlbumOnceOnly)

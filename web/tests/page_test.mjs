@@ -214,6 +214,27 @@ for (const size of sizes) {
             assert.equal(await figure('Die nächste Tüte bringt').innerText(), `${de2(f.NextPacketNewMean)} neue Bilder`);
             assert.match(await page.locator('.on-track').innerText(),
                 new RegExp(`besser als ${de1(f.OnTrack.ShareBehind * 100)}\u00a0%`));
+            // The chart: the own path over the band, a point per packet count, as the companion gives them.
+            const track = f.OnTrack;
+            assert.equal(track.Path.length, track.Packets + 1);
+            const chart = page.getByRole('img', { name: /^Dein Weg: nach/ });
+            await chart.waitFor();
+            const corners = async (shape) => (await chart.locator(shape).getAttribute('points')).trim().split(/\s+/)
+                .map((point) => point.split(',').map(Number));
+            const own = await corners('polyline.own');
+            const band = await corners('polygon.band');
+            assert.equal(own.length, track.Path.length);
+            assert.equal(band.length, 2 * track.Band.length);
+            // Drawn as given: more pictures stand higher, the band's upper edge above its lower one.
+            for (let n = 1; n < own.length; ++n)
+                assert.equal(Math.sign(own[n - 1][1] - own[n][1]), Math.sign(track.Path[n] - track.Path[n - 1]));
+            for (let n = 0; n < track.Band.length; ++n)
+                assert.ok(band[n][1] <= band[band.length - 1 - n][1]);
+            const rows = await page.locator('.path-values tbody tr')
+                .evaluateAll((trs) => trs.map((tr) => [...tr.cells].map((td) => td.textContent)));
+            assert.deepEqual(rows, track.Band.map((p, n) => [p.Packets, track.Path[n], p.Low, p.High].map(String)));
+            await chart.getByText('Tüten gekauft').waitFor();
+            await chart.getByText('Verschiedene Bilder').waitFor();
             await shot('prognose');
 
             await page.getByLabel('Günstigster Halt, Rest bestellen').check();

@@ -4,6 +4,7 @@
 // other collectors after as many packets ("besser als N %").
 import { useEffect, useState } from 'preact/hooks';
 import { formatEuro, formatInteger, formatPercent, formatTwo } from './format.js';
+import { PathChart } from './path_chart.jsx';
 
 const strategies = [
     { id: 'tueten', label: 'Nur Tüten' },
@@ -76,6 +77,8 @@ export function Forecast({ album, act, revision }) {
                     Bilder: <strong>besser als {formatPercent(track.ShareBehind)}</strong> der Sammler.
                 </p>
             )}
+            {track && track.Path && track.Path.length > 1 && <PathChart track={track} />}
+            {track && track.Packets === 0 && <p class="hint">Noch keine Tüte eingetragen: dein Weg zeigt sich nach der ersten.</p>}
             {forecast ? <Figures f={forecast} /> : <p class="loading">{busy ? 'Wird gerechnet …' : ''}</p>}
             <form class="form" onSubmit={(event) => { event.preventDefault(); compute(); }}>
                 <label>Sammler, die ihre Tüten zusammenlegen
