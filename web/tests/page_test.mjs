@@ -553,3 +553,114 @@ test('histories that went on on both sides merge to the same album, the step lef
     assert.deepEqual(withoutTimes(inPage), withoutTimes({ export: JSON.parse(ref.run(['export', 'Heft'])),
         missing: ref.json(['missing', 'Heft']), doubles: ref.json(['doubles', 'Heft']), history: ref.json(['history', 'Heft']) }));
 });
+
+test('a whole album passes on as a link, read in only when asked, a damaged link refused', async (t) => {
+    const server = await serve(pageDir);
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    const contexts = [];
+    const fresh = async () => {
+        const context = await browser.newContext({ viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true, locale: 'de-DE' });
+        contexts.push(context);
+        const page = await context.newPage();
+        const errors = [];
+        page.on('pageerror', (error) => errors.push(error.message));
+        return { page, errors };
+    };
+    t.after(async () => { await Promise.all(contexts.map((c) => c.close())); server.close(); });
+    const inPage = (page, what, album) => page.evaluate(async ([kind, name]) => {
+        const api = await window.Sammelbilder.open({ createCore: window.createSammelbilderCore });
+        return kind === 'export' ? JSON.parse(await api.exportAlbum(name)) : api.albumList();
+    }, [what, album]);
+    const withoutTimes = (json) => JSON.parse(JSON.stringify(json, (key, value) => (/^time$/i.test(key) ? undefined : value)));
+    const ref = native();
+    ref.run(['new', 'Heft', '--layout', '1-20, A 1-5', '--packet', '3']);
+    ref.run(['packet', 'Heft', '1 2 2']);
+    ref.run(['packet', 'Heft', 'A1 5 6']);
+    ref.run(['give', 'Heft', '2']);
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'seite-albumlink-'));
+    const heft = path.join(folder, 'heft.json');
+    fs.writeFileSync(heft, ref.run(['export', 'Heft']));
+
+    const { page: sender } = await fresh();
+    await sender.goto(`${origin}/`);
+    await sender.getByLabel('Exportiertes Album einlesen').setInputFiles(heft);
+    await sender.getByText('Album „Heft“ eingelesen.').waitFor();
+    await sender.getByRole('button', { name: /^Heft/ }).tap();
+    await sender.getByRole('button', { name: /Alben wählen/ }).tap();
+    const linkBox = sender.locator('.album-link');
+    await linkBox.waitFor();
+    const link = await linkBox.innerText();
+    assert.match(link, new RegExp(`^${origin}/#album=[A-Za-z0-9_-]+$`));
+    assert.equal(readQr(await sender.getByRole('img', { name: 'QR-Code des Links mit dem Album Heft' }).evaluate((svg) =>
+        ({ box: svg.getAttribute('viewBox'), path: svg.querySelector('path').getAttribute('d') }))), link);
+    const sent = await inPage(sender, 'export', 'Heft');
+
+    await t.test('opened in a fresh browser, it is read in after asking, through the import', async () => {
+        const { page, errors } = await fresh();
+        const requests = [];
+        page.on('request', (request) => requests.push(request.url()));
+        await page.goto(link);
+        const offer = page.getByRole('dialog', { name: /bringt ein Album mit/ });
+        await offer.waitFor();
+        assert.equal(new URL(page.url()).hash, '');
+        assert.deepEqual(await inPage(page, 'list'), []);   // nothing read in before the collector agrees
+        await offer.getByRole('button', { name: 'Album einlesen', exact: true }).tap();
+        await page.getByText('Album „Heft“ eingelesen.').waitFor();
+        assert.deepEqual(withoutTimes(await inPage(page, 'export', 'Heft')), withoutTimes(sent));
+        assert.ok(requests.every((url) => !url.includes('#') && !url.includes(link.split('#album=')[1].slice(0, 40))));
+
+        // The same link again brings nothing new, as the same file would; declining reads nothing in.
+        await page.goto('about:blank');
+        await page.goto(link);
+        await page.getByRole('button', { name: 'Album einlesen', exact: true }).tap();
+        await page.getByText('Album „Heft“ ist schon auf diesem Stand; nichts geändert.').waitFor();
+        await page.goto('about:blank');
+        await page.goto(link);
+        await page.getByRole('button', { name: 'Nicht einlesen' }).tap();
+        await page.getByRole('dialog').waitFor({ state: 'detached' });
+        assert.equal(await page.getByRole('region', { name: 'Ergebnis des Einlesens' }).count(), 0);
+        assert.deepEqual(errors, []);
+    });
+
+    await t.test('a damaged link says so in German and records nothing', async () => {
+        const { page } = await fresh();
+        const data = link.split('#album=')[1];
+        const packed = async (text) => page.evaluate(async (plain) => {
+            const stream = new Blob([plain]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+            const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+            return btoa(String.fromCharCode(...bytes)).replaceAll('+', '-').replaceAll('/', '_').replace(/=+$/, '');
+        }, text);
+        await page.goto(`${origin}/`);
+        const damaged = [
+            ['cut short', data.slice(0, Math.floor(data.length / 2)), /Link mit dem Album ist beschädigt/],
+            ['letters changed', `${data.slice(0, 20)}${data.slice(20, 60).split('').reverse().join('')}${data.slice(60)}`, /Link mit dem Album ist beschädigt/],
+            ['not base64url', `${data.slice(0, 30)}%3Cimg%3E${data.slice(30)}`, /Link mit dem Album ist beschädigt/],
+            ['not an album', await packed('Fehlen: 1, 2\n'), /./],
+        ];
+        for (const [what, fragment, message] of damaged) {
+            await page.goto('about:blank');
+            await page.goto(`${origin}/#album=${fragment}`);
+            await page.getByRole('button', { name: 'Album einlesen', exact: true }).tap();
+            const alert = page.getByRole('alert');
+            await alert.waitFor();
+            assert.match(await alert.innerText(), message, what);
+            assert.deepEqual(await inPage(page, 'list'), [], what);
+            assert.equal(new URL(page.url()).hash, '', what);
+        }
+    });
+
+    await t.test('an album too big for a QR code is offered as a link and a file', async () => {
+        ref.run(['new', 'Gross', '--layout', '1-640', '--packet', '5']);
+        for (let i = 0; i < 40; ++i)
+            ref.run(['packet', 'Gross', [0, 1, 2, 3, 4].map((k) => ((i * 97 + k * 131) % 640) + 1).join(' ')]);
+        const gross = path.join(folder, 'gross.json');
+        fs.writeFileSync(gross, ref.run(['export', 'Gross']));
+        await sender.getByLabel('Exportiertes Album einlesen').setInputFiles(gross);
+        await sender.getByText('Album „Gross“ eingelesen.').waitFor();
+        await sender.getByRole('button', { name: /^Gross/ }).tap();
+        await sender.getByRole('button', { name: /Alben wählen/ }).tap();
+        await sender.getByText('Das Album ist zu groß für einen QR-Code: bitte den Link schicken oder das Album als Datei exportieren.').waitFor();
+        assert.equal(await sender.locator('svg.qr').count(), 0);
+        assert.match(await sender.locator('.album-link').innerText(), /#album=/);
+    });
+});

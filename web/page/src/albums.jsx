@@ -1,9 +1,12 @@
 // The albums on this device: choose one, or start a new one with its
 // layout as printed in the album (e.g. "1-640, FWC 1-20") and its packet.
-import { useState } from 'preact/hooks';
+import { useEffect, useState } from 'preact/hooks';
 import { formatEuro, formatInteger } from './format.js';
 import { Settings } from './settings.jsx';
 import { stepText } from './steps.js';
+import { albumLink, unpackAlbum } from './fragment.js';
+import { QrCode } from './qr.jsx';
+import { ShareButtons } from './share.jsx';
 
 // What an import did, as the companion reports it: a new album, nothing
 // new, new steps, or both histories merged; the steps a merge left out
@@ -52,9 +55,38 @@ function download(name, text) {
     setTimeout(() => URL.revokeObjectURL(url), 1000);
 }
 
-export function Albums({ albums, album, choose, act, say }) {
+// The chosen album as a link (and a QR code when the link fits one): its
+// export stands in the link's fragment only, so no server ever sees it.
+function AlbumLink({ album, act, revision }) {
+    const [link, setLink] = useState(null);
+    useEffect(() => {
+        setLink(null);
+        act(async (a) => albumLink(await a.exportAlbum(album)), { changes: false }).then((made) => made && setLink(made));
+    }, [album, revision]);
+    if (!link)
+        return <p class="loading">Der Link wird geschrieben …</p>;
+    return (
+        <div class="list-box">
+            <h3>„{album}“ als Link</h3>
+            <p class="hint">Wer den Link öffnet, kann das Album dort einlesen; es steht nur im Link, nichts geht an einen Server.</p>
+            <pre class="list-text album-link" tabIndex={0}>{link}</pre>
+            <ShareButtons text={link} title={`Album ${album}`} />
+            <QrCode text={link} label={`QR-Code des Links mit dem Album ${album}`}
+                tooLong="Das Album ist zu groß für einen QR-Code: bitte den Link schicken oder das Album als Datei exportieren." />
+        </div>
+    );
+}
+
+export function Albums({ albums, album, choose, act, say, revision, incomingAlbum, dropIncomingAlbum }) {
     const [form, setForm] = useState({ name: '', layout: '', packet: '5', packetPrice: '' });
     const [imported, setImported] = useState(null);
+    // A file and a link go through the same import, with the same messages.
+    const readIn = async (text) => {
+        setImported(null);
+        const outcome = await act(async (a) => a.importAlbum(await text()));
+        if (outcome)
+            setImported(outcome);
+    };
     const field = (key) => ({
         value: form[key],
         onInput: (event) => setForm({ ...form, [key]: event.currentTarget.value }),
@@ -73,6 +105,16 @@ export function Albums({ albums, album, choose, act, say }) {
     return (
         <section aria-labelledby="alben-titel">
             <h1 id="alben-titel">Alben</h1>
+            {incomingAlbum && (
+                <section class="notice" role="dialog" aria-labelledby="album-link-titel">
+                    <p id="album-link-titel">Dieser Link bringt ein Album mit. Auf diesem Gerät einlesen?</p>
+                    <button type="button" class="primary" onClick={async () => {
+                        dropIncomingAlbum();
+                        await readIn(() => unpackAlbum(incomingAlbum));
+                    }}>Album einlesen</button>
+                    <button type="button" onClick={dropIncomingAlbum}>Nicht einlesen</button>
+                </section>
+            )}
             {albums.length === 0 && <p>Noch kein Album auf diesem Gerät.</p>}
             <ul class="album-list">
                 {albums.map((a) => (
@@ -107,12 +149,10 @@ export function Albums({ albums, album, choose, act, say }) {
                         return;
                     const text = await file.text();
                     input.value = '';
-                    setImported(null);
-                    const outcome = await act((a) => a.importAlbum(text));
-                    if (outcome)
-                        setImported(outcome);
+                    await readIn(() => text);
                 }} />
             </label>
+            {album && <AlbumLink album={album} act={act} revision={revision} />}
             {imported && <ImportResult outcome={imported} />}
             <h2>Neues Album</h2>
             <form class="form" onSubmit={create}>

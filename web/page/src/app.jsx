@@ -13,7 +13,7 @@ import { Meet } from './meet.jsx';
 import { loadNewVersion, waitingWorker } from './update.js';
 import { useSignal } from './signal.js';
 import { stepText } from './steps.js';
-import { takeSwapText } from './fragment.js';
+import { takeAlbumLink, takeSwapText } from './fragment.js';
 
 const pages = [
     { id: 'tuete', label: 'Tüte', needsAlbum: true },
@@ -45,7 +45,8 @@ export function App({ api }) {
     const [albums, setAlbums] = useState(null);
     const [album, setAlbum] = useState(() => localStorage.getItem(LastAlbumKey));
     const [incoming] = useState(takeSwapText);
-    const [page, setPage] = useState(incoming === null ? 'tuete' : 'tausch');
+    const [incomingAlbum, setIncomingAlbum] = useState(takeAlbumLink);
+    const [page, setPage] = useState(incomingAlbum !== null ? 'alben' : incoming === null ? 'tuete' : 'tausch');
     const [revision, setRevision] = useState(0);
     const [message, setMessage] = useState(null);
     const newVersion = useSignal(waitingWorker);
@@ -118,7 +119,8 @@ export function App({ api }) {
             )}
             <main class="page">
                 {shown === null && <p>Die Alben werden gelesen …</p>}
-                {shown === 'alben' && <Albums {...props} albums={albums} choose={choose} />}
+                {shown === 'alben' && <Albums {...props} albums={albums} choose={choose}
+                    incomingAlbum={incomingAlbum} dropIncomingAlbum={() => setIncomingAlbum(null)} />}
                 {shown === 'tuete' && <PacketLine {...props} />}
                 {shown === 'album' && <Grid {...props} />}
                 {shown === 'listen' && <Lists {...props} />}

@@ -20,3 +20,52 @@ export function takeSwapText() {
         return null;
     }
 }
+
+// A whole album passed on as a link: its export, compressed (deflate) and
+// written in base64url, rides in the fragment "#album=…". Nothing of it is
+// read in until the collector agrees; the fragment is dropped at once.
+const AlbumKey = 'album';
+
+function toBase64Url(bytes) {
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 0x8000)
+        binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return btoa(binary).replaceAll('+', '-').replaceAll('/', '_').replace(/=+$/, '');
+}
+
+function fromBase64Url(text) {
+    if (!/^[A-Za-z0-9_-]+$/.test(text) || text.length % 4 === 1)
+        throw new Error('not base64url');
+    const binary = atob(text.replaceAll('-', '+').replaceAll('_', '/'));
+    return Uint8Array.from(binary, (c) => c.charCodeAt(0));
+}
+
+async function through(bytes, stream) {
+    const piped = new Blob([bytes]).stream().pipeThrough(stream);
+    return new Uint8Array(await new Response(piped).arrayBuffer());
+}
+
+/** The link that carries an album's export (the text `album export` writes). */
+export async function albumLink(exported) {
+    const packed = await through(new TextEncoder().encode(exported), new CompressionStream('deflate-raw'));
+    return `${location.origin}${location.pathname}#${AlbumKey}=${toBase64Url(packed)}`;
+}
+
+/** The packed album of a link opened with one, once; otherwise null. */
+export function takeAlbumLink() {
+    const match = new RegExp(`^#${AlbumKey}=(.*)$`, 's').exec(location.hash);
+    if (!match)
+        return null;
+    history.replaceState(null, '', location.pathname + location.search);
+    return match[1];
+}
+
+/** The export a link carried; a damaged link throws a German message. */
+export async function unpackAlbum(packed) {
+    try {
+        const bytes = await through(fromBase64Url(packed), new DecompressionStream('deflate-raw'));
+        return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+    } catch {
+        throw new Error('Der Link mit dem Album ist beschädigt oder unvollständig; nichts eingelesen.');
+    }
+}

@@ -1,17 +1,17 @@
-// A QR code of a text (a link with lists), drawn as SVG by Preact from the
+// A QR code of a text (a link with lists or an album), drawn as SVG by Preact from the
 // encoder's matrix, so no generated markup is ever parsed.
 import qrcode from 'qrcode-generator';
 
 const Quiet = 4;
 
-export function QrCode({ text, label }) {
+export function QrCode({ text, label, tooLong = 'Zu lang für einen QR-Code: bitte den Link schicken.' }) {
     let qr;
     try {
         qr = qrcode(0, 'L');
         qr.addData(text);
         qr.make();
     } catch {
-        return <p class="hint">Zu lang für einen QR-Code: bitte den Link schicken.</p>;
+        return <p class="hint">{tooLong}</p>;
     }
     const size = qr.getModuleCount();
     let path = '';
