@@ -106,7 +106,7 @@ export function Albums({ albums, album, choose, act, say, revision, incomingAlbu
         <section aria-labelledby="alben-titel">
             <h1 id="alben-titel">Alben</h1>
             {incomingAlbum && (
-                <section class="notice" role="dialog" aria-labelledby="album-link-titel">
+                <section class="link-offer" role="dialog" aria-labelledby="album-link-titel">
                     <p id="album-link-titel">Dieser Link bringt ein Album mit. Auf diesem Gerät einlesen?</p>
                     <button type="button" class="primary" onClick={async () => {
                         dropIncomingAlbum();
