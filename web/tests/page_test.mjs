@@ -636,6 +636,7 @@ test('a whole album passes on as a link, read in only when asked, a damaged link
             ['letters changed', `${data.slice(0, 20)}${data.slice(20, 60).split('').reverse().join('')}${data.slice(60)}`, /Link mit dem Album ist beschädigt/],
             ['not base64url', `${data.slice(0, 30)}%3Cimg%3E${data.slice(30)}`, /Link mit dem Album ist beschädigt/],
             ['not an album', await packed('Fehlen: 1, 2\n'), /./],
+            ['unpacks beyond what an album file may hold', await packed(' '.repeat(16 * 1024 * 1024 + 1)), /Album im Link ist länger als 16 MiB/],
         ];
         for (const [what, fragment, message] of damaged) {
             await page.goto('about:blank');

@@ -45,6 +45,37 @@ async function through(bytes, stream) {
     return new Uint8Array(await new Response(piped).arrayBuffer());
 }
 
+// An export read in is at most as long as the core reads an album file, so a
+// short link cannot unpack to gigabytes and take the page down with it.
+const LongestExport = 16 * 1024 * 1024;
+
+class ETooLong extends Error {}
+
+async function unpackBounded(bytes) {
+    const piped = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+    const reader = piped.getReader();
+    const chunks = [];
+    let total = 0;
+    for (;;) {
+        const { done, value } = await reader.read();
+        if (done)
+            break;
+        total += value.length;
+        if (total > LongestExport) {
+            await reader.cancel().catch(() => {});
+            throw new ETooLong();
+        }
+        chunks.push(value);
+    }
+    const whole = new Uint8Array(total);
+    let at = 0;
+    for (const chunk of chunks) {
+        whole.set(chunk, at);
+        at += chunk.length;
+    }
+    return whole;
+}
+
 /** The link that carries an album's export (the text `album export` writes). */
 export async function albumLink(exported) {
     const packed = await through(new TextEncoder().encode(exported), new CompressionStream('deflate-raw'));
@@ -63,9 +94,11 @@ export function takeAlbumLink() {
 /** The export a link carried; a damaged link throws a German message. */
 export async function unpackAlbum(packed) {
     try {
-        const bytes = await through(fromBase64Url(packed), new DecompressionStream('deflate-raw'));
+        const bytes = await unpackBounded(fromBase64Url(packed));
         return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
-    } catch {
+    } catch (error) {
+        if (error instanceof ETooLong)
+            throw new Error('Das Album im Link ist länger als 16 MiB; nichts eingelesen.');
         throw new Error('Der Link mit dem Album ist beschädigt oder unvollständig; nichts eingelesen.');
     }
 }
