@@ -20,9 +20,9 @@ constexpr std::int32_t Missing = 300;
 
 // The last `Missing` pictures missing, the rest held; the first `rare`
 // pictures at factor 0.5.
-TCollectionState State(std::int32_t rare)
+TAlbumStanding State(std::int32_t rare)
 {
-    TCollectionState state;
+    TAlbumStanding state;
     state.Factors.assign(Album, 1.0);
     state.Copies.assign(Album, 1);
     for (std::int32_t i = 0; i < rare; ++i)

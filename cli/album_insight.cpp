@@ -46,7 +46,7 @@ std::string ForecastAlbum(const TAlbumContext& context)
     const TAlbum album = context.Store.Load(o.Name);
     TPlanInput settings = AlbumPlanSettings(album);
     ReadPlanRunOptions(o.Plan, settings, context.Tick);
-    const TPlanInput input = ForecastInput(CollectionStateOf(album), settings);
+    const TPlanInput input = ForecastInput(AlbumStandingOf(album), settings);
     TPlanControl control;
     control.Threads = o.Plan.Threads;
     const TPlanResult result = ComputePlan(input, control);

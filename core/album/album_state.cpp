@@ -23,9 +23,9 @@ std::vector<TPictureCount> DoublePictures(const TAlbum& album)
     return doubles;
 }
 
-TCollectionState CollectionStateOf(const TAlbum& album)
+TAlbumStanding AlbumStandingOf(const TAlbum& album)
 {
-    TCollectionState state;
+    TAlbumStanding state;
     state.Factors.reserve(static_cast<std::size_t>(album.Layout.PictureCount()));
     for (std::int32_t i = 0; i < album.Layout.PictureCount(); ++i)
         state.Factors.push_back(album.Layout.Factor(i));

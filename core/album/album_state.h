@@ -22,7 +22,7 @@ std::vector<std::int32_t> MissingPictures(const TAlbum& album);
 std::vector<TPictureCount> DoublePictures(const TAlbum& album);
 
 // The album's factors and copies, in album order.
-TCollectionState CollectionStateOf(const TAlbum& album);
+TAlbumStanding AlbumStandingOf(const TAlbum& album);
 
 // The plan's settings from the album's: packet size, prices, the order cap,
 // the budget and what was spent of it, each packet and order at its own

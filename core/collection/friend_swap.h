@@ -1,4 +1,4 @@
-// A swap with one friend, worked out from both collections: what each can
+// A swap with one friend, worked out from both albums: what each can
 // give the other, and a fair proposal of as many pictures each way.
 #pragma once
 

@@ -14,7 +14,7 @@ namespace {
 
 std::string Text(std::int64_t value) { return std::to_string(value); }
 
-void CheckState(const TCollectionState& state)
+void CheckState(const TAlbumStanding& state)
 {
     if (state.Factors.empty())
         throw EForecastError("Ein Album braucht mindestens 1 Bild");
@@ -66,7 +66,7 @@ TClassOrder ClassOrder(const std::vector<double>& factors)
 
 }  // namespace
 
-TPlanInput ForecastInput(const TCollectionState& state, TPlanInput settings)
+TPlanInput ForecastInput(const TAlbumStanding& state, TPlanInput settings)
 {
     CheckState(state);
     const auto album = static_cast<std::int32_t>(state.Factors.size());

@@ -22,7 +22,7 @@ public:
 };
 
 // The album as it stands, in album order.
-struct TCollectionState {
+struct TAlbumStanding {
     std::vector<double> Factors;       // rarity factor of every picture (1: ordinary)
     std::vector<std::int32_t> Copies;  // copies held of every picture, >= 0
 };
@@ -41,7 +41,7 @@ struct TCollectionState {
 // album is a valid state: its plan needs no packet. Throws EForecastError
 // for an empty album, copies and factors of different lengths, negative
 // copies or a factor outside (0, 100].
-TPlanInput ForecastInput(const TCollectionState& state, TPlanInput settings);
+TPlanInput ForecastInput(const TAlbumStanding& state, TPlanInput settings);
 
 // The collector against the exact law of pictures of equal odds: after
 // `Packets` packets of `packetSize`, opened into an empty album, how many

@@ -88,7 +88,7 @@ void TForecastPage::Compute()
         settings.Friends = FriendsField->value();
         if (CheapestBox->isChecked())
             settings.OrderMode = TOrderMode::Cheapest;
-        const TPlanInput input = ForecastInput(CollectionStateOf(album), settings);
+        const TPlanInput input = ForecastInput(AlbumStandingOf(album), settings);
         const auto packets = Collection_.PacketLog();
         Track_ = AlbumOnTrack(album, packets);
         // One line each, without the last line break.

@@ -11,16 +11,16 @@
 
 namespace {
 
-TCollectionState State(std::vector<double> factors, std::vector<std::int32_t> copies)
+TAlbumStanding State(std::vector<double> factors, std::vector<std::int32_t> copies)
 {
     return {std::move(factors), std::move(copies)};
 }
 
 // An album of `album` ordinary pictures with the first `owned` held
 // (`copies` times each).
-TCollectionState Ordinary(std::int32_t album, std::int32_t owned, std::int32_t copies = 1)
+TAlbumStanding Ordinary(std::int32_t album, std::int32_t owned, std::int32_t copies = 1)
 {
-    TCollectionState state;
+    TAlbumStanding state;
     state.Factors.assign(static_cast<std::size_t>(album), 1.0);
     state.Copies.assign(static_cast<std::size_t>(album), 0);
     for (std::int32_t i = 0; i < owned; ++i)
@@ -70,13 +70,13 @@ TEST(AlbumForecast, EqualOddsIsThePlanWithAsManyOwned)
 {
     struct TCase {
         std::string Name;
-        TCollectionState State;
+        TAlbumStanding State;
         TOrderMode Mode;
     };
-    TCollectionState scattered = Ordinary(120, 0);
+    TAlbumStanding scattered = Ordinary(120, 0);
     for (std::size_t i = 0; i < 120; i += 3)
         scattered.Copies[i] = static_cast<std::int32_t>(i % 4) + 1;  // 40 held, some twice or more
-    TCollectionState allHalf = Ordinary(60, 25, 3);
+    TAlbumStanding allHalf = Ordinary(60, 25, 3);
     allHalf.Factors.assign(60, 0.5);  // one factor for all is equal odds
     const std::vector<TCase> cases = {
         {"first pictures held", Ordinary(200, 130), TOrderMode::None},
@@ -116,7 +116,7 @@ TEST(AlbumForecast, EqualOddsIsThePlanWithAsManyOwned)
 // order, at most as many as the group needs.
 TEST(AlbumForecast, GroupsFactorsIntoClassesAndReordersTheCopies)
 {
-    const TCollectionState state =
+    const TAlbumStanding state =
         State({1, 0.5, 2, 0.5, 1, 2, 2}, {0, 1, 7, 0, 3, 0, 1});
     const TPlanInput forecast = ForecastInput(state, Settings(2, 2));
     EXPECT_EQ(forecast.AlbumSize, 7);
@@ -193,11 +193,11 @@ TEST(AlbumForecast, RarityStartsFromTheActualMissingPictures)
 // A full album needs nothing more, with equal odds and with rarity.
 TEST(AlbumForecast, CompleteAlbumNeedsNoPacket)
 {
-    const std::vector<TCollectionState> states = {
+    const std::vector<TAlbumStanding> states = {
         Ordinary(30, 30),
         State({0.5, 1, 1, 2}, {1, 2, 1, 1}),
     };
-    for (const TCollectionState& state : states) {
+    for (const TAlbumStanding& state : states) {
         TPlanInput settings = Settings(3, 1, 1000);
         settings.PacketPrice = 1;
         settings.Budget = 0;
@@ -213,7 +213,7 @@ TEST(AlbumForecast, CompleteAlbumNeedsNoPacket)
 
 TEST(AlbumForecast, RefusesStatesThatCannotBeRead)
 {
-    const std::vector<std::pair<std::string, TCollectionState>> cases = {
+    const std::vector<std::pair<std::string, TAlbumStanding>> cases = {
         {"empty album", State({}, {})},
         {"copies for fewer pictures", State({1, 1, 1}, {0, 1})},
         {"negative copies", State({1, 1}, {0, -1})},
