@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <set>
 
 TForecastPage::TForecastPage(TCollectionModel& collection, QWidget* parent)
     : QWidget(parent), Collection_(collection), Runner_(this)
@@ -94,21 +93,14 @@ void TForecastPage::Compute()
         // One line each, without the last line break.
         TrackText_ = QString::fromStdString(OnTrackText(Track_, album.Spent())).trimmed();
         auto path = std::make_shared<TPath>();
-        std::set<std::int32_t> seen;
-        path->Distinct.push_back(0);
-        for (const auto& packet : packets) {
-            seen.insert(packet.begin(), packet.end());
-            path->Distinct.push_back(static_cast<std::int32_t>(seen.size()));
-        }
+        path->Distinct = DistinctPath(packets);
         Path_ = path;
-        const std::int32_t albumSize = album.Layout.PictureCount();
-        const std::int32_t packetSize = std::min(album.Settings.PacketSize, albumSize);
         const auto bandPackets = static_cast<std::int64_t>(packets.size());
         SetBusy(true);
-        Runner_.Start([input, path, albumSize, packetSize, bandPackets](TJobControl& control) {
+        Runner_.Start([input, path, album, bandPackets](TJobControl& control) {
             TPlanRunner::TOutcome outcome = ComputeOutcome(input, control);
             if (outcome && !control.CancelRequested())
-                path->Band = DistinctBand(albumSize, packetSize, bandPackets);
+                path->Band = AlbumDistinctBand(album, bandPackets);
             return outcome;
         });
     } catch (const std::exception& error) {

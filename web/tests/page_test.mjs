@@ -36,6 +36,22 @@ function native() {
     return { run, meet, json: (args, input) => JSON.parse(run([...args, '--format', 'json'], input)) };
 }
 
+// A JSON answer without its step times, which differ between two stores.
+const withoutTimes = (json) => JSON.parse(JSON.stringify(json, (key, value) => (/^time$/i.test(key) ? undefined : value)));
+
+// "Heft" recorded by the native companion (two packets, a gift), exported
+// into a file of its own: the album the moving tests carry over.
+function nativeHeft(ref, prefix) {
+    ref.run(['new', 'Heft', '--layout', '1-20, A 1-5', '--packet', '3']);
+    ref.run(['packet', 'Heft', '1 2 2']);
+    ref.run(['packet', 'Heft', 'A1 5 6']);
+    ref.run(['give', 'Heft', '2']);
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+    const file = path.join(folder, 'heft.json');
+    fs.writeFileSync(file, ref.run(['export', 'Heft']));
+    return { folder, file };
+}
+
 const de2 = (n) => new Intl.NumberFormat('de-DE', { minimumFractionDigits: 2, maximumFractionDigits: 2 }).format(n);
 const de1 = (n) => new Intl.NumberFormat('de-DE', { minimumFractionDigits: 1, maximumFractionDigits: 1 }).format(n);
 const euro = (n) => new Intl.NumberFormat('de-DE', { style: 'currency', currency: 'EUR' }).format(n);
@@ -423,13 +439,7 @@ test('an album moves from the companion into the page and back', async (t) => {
     const page = await context.newPage();
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
     const ref = native();
-    ref.run(['new', 'Heft', '--layout', '1-20, A 1-5', '--packet', '3']);
-    ref.run(['packet', 'Heft', '1 2 2']);
-    ref.run(['packet', 'Heft', 'A1 5 6']);
-    ref.run(['give', 'Heft', '2']);
-    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'seite-umzug-'));
-    const fromDesktop = path.join(folder, 'heft.json');
-    fs.writeFileSync(fromDesktop, ref.run(['export', 'Heft']));
+    const { folder, file: fromDesktop } = nativeHeft(ref, 'seite-umzug-');
 
     const lists = async () => {
         await page.getByRole('navigation').getByRole('button', { name: 'Listen', exact: true }).click();
@@ -544,7 +554,6 @@ test('histories that went on on both sides merge to the same album, the step lef
     }
 
     // Both stores hold the same album: its file, lists and history (step times aside).
-    const withoutTimes = (json) => JSON.parse(JSON.stringify(json, (key, value) => (/^time$/i.test(key) ? undefined : value)));
     const inPage = await page.evaluate(async (album) => {
         const api = await window.Sammelbilder.open({ createCore: window.createSammelbilderCore });
         return { export: JSON.parse(await api.exportAlbum(album)), missing: await api.missing(album),
@@ -571,15 +580,8 @@ test('a whole album passes on as a link, read in only when asked, a damaged link
         const api = await window.Sammelbilder.open({ createCore: window.createSammelbilderCore });
         return kind === 'export' ? JSON.parse(await api.exportAlbum(name)) : api.albumList();
     }, [what, album]);
-    const withoutTimes = (json) => JSON.parse(JSON.stringify(json, (key, value) => (/^time$/i.test(key) ? undefined : value)));
     const ref = native();
-    ref.run(['new', 'Heft', '--layout', '1-20, A 1-5', '--packet', '3']);
-    ref.run(['packet', 'Heft', '1 2 2']);
-    ref.run(['packet', 'Heft', 'A1 5 6']);
-    ref.run(['give', 'Heft', '2']);
-    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'seite-albumlink-'));
-    const heft = path.join(folder, 'heft.json');
-    fs.writeFileSync(heft, ref.run(['export', 'Heft']));
+    const { folder, file: heft } = nativeHeft(ref, 'seite-albumlink-');
 
     const { page: sender } = await fresh();
     await sender.goto(`${origin}/`);

@@ -8,14 +8,23 @@ export function swapLink(text) {
     return `${location.origin}${location.pathname}#${Key}=${encodeURIComponent(text)}`;
 }
 
-/** The text of a link opened with a list, once; otherwise null. */
-export function takeSwapText() {
-    const match = new RegExp(`^#${Key}=(.*)$`, 's').exec(location.hash);
+// The value a link's fragment carries under `key`, once: the fragment is
+// dropped at once, so a reload does not bring it back. Otherwise null.
+function takeFragment(key) {
+    const match = new RegExp(`^#${key}=(.*)$`, 's').exec(location.hash);
     if (!match)
         return null;
     history.replaceState(null, '', location.pathname + location.search);
+    return match[1];
+}
+
+/** The text of a link opened with a list, once; otherwise null. */
+export function takeSwapText() {
+    const value = takeFragment(Key);
+    if (value === null)
+        return null;
     try {
-        return decodeURIComponent(match[1]);
+        return decodeURIComponent(value);
     } catch {
         return null;
     }
@@ -84,11 +93,7 @@ export async function albumLink(exported) {
 
 /** The packed album of a link opened with one, once; otherwise null. */
 export function takeAlbumLink() {
-    const match = new RegExp(`^#${AlbumKey}=(.*)$`, 's').exec(location.hash);
-    if (!match)
-        return null;
-    history.replaceState(null, '', location.pathname + location.search);
-    return match[1];
+    return takeFragment(AlbumKey);
 }
 
 /** The export a link carried; a damaged link throws a German message. */
