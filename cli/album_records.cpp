@@ -55,6 +55,8 @@ ordered_json StepJson(const TAlbumLayout& layout, const TStep& step)
     json["Cost"] = step.Cost;
     json["Target"] = step.Target ? ordered_json(*step.Target) : ordered_json(nullptr);
     json["Note"] = step.Note;
+    // The core's words for the step, so that no front end words it anew.
+    json["Text"] = StepText(layout, step);
     return json;
 }
 
@@ -75,13 +77,14 @@ std::string Reversal(const TAlbumContext& context, const TStep& step, TReversal 
         target = std::find_if(history.begin(), history.end(), [&](const TStep& s) { return s.Id == *id; });
         id = target != history.end() && target->Kind == TStepKind::Redo ? target->Target : std::nullopt;
     }
+    const std::string what = target == history.end() ? "Schritt " + std::to_string(step.Target.value_or(0))
+                                                      : StepText(album.Layout, *target);
     if (context.Format == TOutputFormat::Json) {
         ordered_json json = {{"Album", album.Name}, {"Step", StepJson(album.Layout, step)}};
         json["Target"] = target == history.end() ? ordered_json(nullptr) : StepJson(album.Layout, *target);
+        json["Text"] = ReversalDone(reversal, what);
         return JsonLine(json);
     }
-    const std::string what = target == history.end() ? "Schritt " + std::to_string(step.Target.value_or(0))
-                                                      : StepText(album.Layout, *target);
     return ReversalDone(reversal, what) + '\n' + Missing(album);
 }
 

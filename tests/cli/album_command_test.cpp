@@ -148,7 +148,8 @@ TEST_F(AlbumCommandTest, UndoAndRedoHoldAcrossRuns)
         return Json({"show", "WM"})["Pictures"][picture]["Copies"].get<int>();
     };
     EXPECT_EQ(copies(1), 1);
-    Ok({"undo", "WM"});
+    // JSON carries the same words as the text, for front ends that show them.
+    EXPECT_EQ(Json({"undo", "WM"})["Text"], "Rückgängig gemacht: Weggegeben: MEX 1");
     EXPECT_EQ(copies(1), 2);
     Ok({"undo", "WM"});
     EXPECT_EQ(copies(1), 0);
@@ -162,6 +163,8 @@ TEST_F(AlbumCommandTest, UndoAndRedoHoldAcrossRuns)
     for (const auto& step : history["Steps"])
         kinds.push_back(step["Kind"]);
     EXPECT_EQ(kinds, (std::vector<std::string>{"create", "packet", "give", "undo", "undo", "redo"}));
+    EXPECT_EQ(history["Steps"][1]["Text"], "Tüte: MEX 1, MEX 1, MEX 2");
+    EXPECT_EQ(history["Steps"][2]["Text"], "Weggegeben: MEX 1");
 }
 
 // Undo takes back the latest step whatever it is, and says which.

@@ -137,16 +137,15 @@ for (const size of sizes) {
             await press(page.getByRole('button', { name: 'Meldung schließen' }));
         });
 
-        await t.test('undo takes the last packet back, redo and undo again', async () => {
-            await press(page.getByRole('button', { name: 'Rückgängig' }));
-            await page.getByText('Zurückgenommen: Tüte 5, 6, 7, 7, 11').waitFor();
-            await press(page.getByRole('button', { name: 'Wiederholen' }));
-            await page.getByText('Wiederholt: Tüte 5, 6, 7, 7, 11').waitFor();
-            await press(page.getByRole('button', { name: 'Rückgängig' }));
-            await page.getByText('Zurückgenommen: Tüte 5, 6, 7, 7, 11').waitFor();
-            ref.run(['undo', 'WM']);
-            ref.run(['redo', 'WM']);
-            ref.run(['undo', 'WM']);
+        await t.test('undo takes the last packet back, redo and undo again, in the companion\'s words', async () => {
+            for (const [button, command, words] of [['Rückgängig', 'undo', /^Rückgängig gemacht: Tüte: 5, 6, 7, 7, 11\b/],
+                ['Wiederholen', 'redo', /^Wiederholt: Tüte: 5, 6, 7, 7, 11\b/],
+                ['Rückgängig', 'undo', /^Rückgängig gemacht: Tüte: 5, 6, 7, 7, 11\b/]]) {
+                await press(page.getByRole('button', { name: button }));
+                const said = ref.json([command, 'WM']).Text;
+                assert.match(said, words);
+                await page.getByText(said, { exact: true }).waitFor();
+            }
         });
 
         await t.test('the grid: doubles as "+1", a tap adds, a long press gives away, filter and search', async () => {
@@ -546,7 +545,7 @@ test('histories that went on on both sides merge to the same album, the step lef
     // The same steps are left out on both sides, each side naming where they came from.
     const shown = await result.getByRole('listitem').allInnerTexts();
     assert.deepEqual(shown, theirs.LeftOut.map((left) =>
-        `${left.From === 'file' ? 'Von hier' : 'Aus der Datei'}, Schritt ${left.Step.Id}: Weggegeben 2 – ${left.Reason}`));
+        `${left.From === 'file' ? 'Von hier' : 'Aus der Datei'}, Schritt ${left.Step.Id}: Weggegeben: 2 – ${left.Reason}`));
     assert.match(await result.innerText(), /Weggelassen, weil nicht mehr möglich/);
     if (shotDir) {
         await result.scrollIntoViewIfNeeded();

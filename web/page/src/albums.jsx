@@ -3,7 +3,6 @@
 import { useEffect, useState } from 'preact/hooks';
 import { formatEuro, formatInteger } from './format.js';
 import { Settings } from './settings.jsx';
-import { stepText } from './steps.js';
 import { albumLink, unpackAlbum } from './fragment.js';
 import { QrCode } from './qr.jsx';
 import { ShareButtons } from './share.jsx';
@@ -33,7 +32,7 @@ function ImportResult({ outcome }) {
                         {o.LeftOut.map((left) => (
                             <li key={`${left.From}-${left.Step.Id}`}>
                                 {left.From === 'file' ? 'Aus der Datei' : 'Von hier'}, Schritt {left.Step.Id}:{' '}
-                                {stepText(left.Step)} – {left.Reason}
+                                {left.Step.Text} – {left.Reason}
                             </li>
                         ))}
                     </ul>

@@ -12,7 +12,6 @@ import { Rarity } from './rarity.jsx';
 import { Meet } from './meet.jsx';
 import { loadNewVersion, waitingWorker } from './update.js';
 import { useSignal } from './signal.js';
-import { stepText } from './steps.js';
 import { takeAlbumLink, takeSwapText } from './fragment.js';
 
 const pages = [
@@ -85,7 +84,7 @@ export function App({ api }) {
     const undoRedo = async (kind) => {
         const result = await act((a) => (kind === 'undo' ? a.undo(current) : a.redo(current)));
         if (result)
-            setMessage({ text: (kind === 'undo' ? 'Zurückgenommen: ' : 'Wiederholt: ') + stepText(result.Target) });
+            setMessage({ text: result.Text });
     };
 
     const say = (text) => setMessage(text ? { text } : null);
