@@ -6,6 +6,9 @@
 //                                              already in the album
 //   store_child hold-new DB                    starts creating DB, prints 0
 //                                              and waits to be killed
+//   store_child import DB FILE                 imports the export in FILE
+//                                              (a merge, where both went
+//                                              on), prints 0
 // The album (200 pictures, packets of 7) is created when missing.
 #include "core/store/album_store.h"
 #include "core/store/sqlite_connection.h"
@@ -33,10 +36,25 @@ int HoldNewFile(const std::string& path)
     return 0;
 }
 
+int ImportFile(const std::string& path, const std::string& file)
+{
+    try {
+        TAlbumStore store(path);
+        store.Import(ReadBytes(file));
+    } catch (const Exception& error) {
+        std::fprintf(stderr, "%s\n", error.Message().c_str());
+        return 1;
+    }
+    std::printf("0\n");
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "hold-new")
         return HoldNewFile(argv[2]);
+    if (argc == 4 && std::string(argv[1]) == "import")
+        return ImportFile(argv[2], argv[3]);
     if (argc < 6)
         return 2;
     const std::string mode = argv[1];

@@ -130,6 +130,69 @@ TEST(StoreProcessTest, KilledWhileRecordingKeepsEveryConfirmedPacket)
     EXPECT_EQ(IntegrityCheck(path), "ok");
 }
 
+// A merge replaces the album's whole history in one transaction: killed
+// at any moment of an import (opening, replaying the file, merging,
+// writing), the album is either as it was or fully merged, and the next
+// import completes the merge.
+TEST(StoreProcessTest, KilledWhileMergingLeavesTheAlbumWholeOrMerged)
+{
+    TTempFolder folder;
+    std::string before;
+    std::string fromAway;
+    std::string merged;
+    {
+        TAlbumStore home(folder.File("daheim.db"));
+        TAlbumStore away(folder.File("unterwegs.db"));
+        home.Create("WM", TAlbumLayout::Parse("1-200"), PacketsOf(7));
+        for (int i = 0; i < 200; ++i)
+            home.RecordPacket("WM", ChildPacket(3, i, 200, 7));
+        away.Import(home.Export("WM"));
+        for (int i = 0; i < 300; ++i) {
+            home.RecordPacket("WM", ChildPacket(4, i, 200, 7));
+            away.RecordPacket("WM", ChildPacket(5, i, 200, 7));
+        }
+        before = home.Export("WM");
+        fromAway = away.Export("WM");
+        ASSERT_TRUE(home.Import(fromAway).Merged);
+        merged = home.Export("WM");
+        ASSERT_NE(merged, before);
+    }
+    const std::string file = folder.File("unterwegs.json");
+    WriteBytes(file, fromAway);
+
+    std::mt19937 random(std::random_device{}());
+    std::chrono::microseconds whole{0};
+    int untouched = 0;
+    for (int run = 0; run < 16; ++run) {
+        const std::string path = folder.File("daheim-" + std::to_string(run) + ".db");
+        TAlbumStore(path).Import(before);
+        TChild child({"import", path, file});
+        if (run == 0) {
+            // One whole import first, to spread the kills over its time.
+            const auto started = std::chrono::steady_clock::now();
+            ASSERT_EQ(child.NextConfirmed().value_or(-1), 0);
+            whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(
+                std::uniform_int_distribution<long long>(0, whole.count())(random)));
+        }
+        child.Kill();
+        child.Wait();
+
+        {
+            TAlbumStore store(path);
+            const std::string now = store.Export("WM");
+            ASSERT_TRUE(now == before || now == merged) << "run " << run << ": neither as it was nor merged";
+            untouched += now == before ? 1 : 0;
+        }
+        ASSERT_EQ(IntegrityCheck(path), "ok");
+        TChild again({"import", path, file});
+        ASSERT_EQ(again.Wait(), 0);
+        EXPECT_EQ(TAlbumStore(path).Export("WM"), merged) << "run " << run;
+    }
+    RecordProperty("KilledBeforeTheMerge", untouched);
+}
+
 // The temporary files of a creation: ".sammlung.db.neu-XXXXXX" and those
 // beside it.
 std::vector<std::string> Temporary(const std::string& folder)
