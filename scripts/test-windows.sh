@@ -27,11 +27,32 @@ fi
 # window manager, and showing or closing one waits for none.
 "$wine_run" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >>build/wineboot.log 2>&1
 "$wine_run" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >>build/wineboot.log 2>&1
+# The wine server of these steps would end a few seconds after them (or
+# never, if one was kept running in this prefix before); the one started
+# for the tests below must not find it still running.
+WINEPREFIX="$(pwd)/build/wine" wineserver -k 2>/dev/null || true
 prefix_ready=$(seconds)
 
 cmake --preset windows-cross
 cmake --build --preset windows-cross
 built=$(seconds)
+# One virtual display for the whole wine session: wine's desktop (its
+# explorer.exe) starts with the services below and keeps the display it
+# found then; started without one, it can never show a window, and every
+# window test fails to create its window.
+display_file=$(mktemp /tmp/sammelbilder-xvfb.XXXXXX)
+Xvfb -displayfd 4 -nolisten tcp 4>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+until [ -s "$display_file" ]; do
+    kill -0 "$xvfb_pid" 2>/dev/null || {
+        echo "test-windows.sh: Xvfb did not start" >&2
+        exit 1
+    }
+    sleep 0.1
+done
+export DISPLAY=":$(cat "$display_file")"
+rm -f "$display_file"
+trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
 # One wine server for all the tests: otherwise it ends whenever no test
 # runs, and a test that starts just then loses its connection ("wine client
 # error: recvmsg: Connection reset by peer") and fails for no fault of its own.
@@ -45,9 +66,8 @@ if ! "$wine_run" wineboot </dev/null >>build/wineboot.log 2>&1; then
     echo "test-windows.sh: wine's services did not start (log: build/wineboot.log)" >&2
     exit 1
 fi
-trap 'WINEPREFIX="$(pwd)/build/wine" wineserver -k 2>/dev/null || true' EXIT
-# The window's tests need a display.
-xvfb-run -a ctest --preset windows-cross
+trap 'WINEPREFIX="$(pwd)/build/wine" wineserver -k 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
+ctest --preset windows-cross
 tested=$(seconds)
 
 # The console tests need a console, which wine gives a program only in a
