@@ -1,6 +1,8 @@
-// A program started as a child process that a test can kill at any moment
-// with SIGKILL, for the tests that check what a killed writer leaves
-// behind (POSIX only).
+// A program started as a child process that a test can kill at any moment,
+// as abruptly as a crash or a pulled plug (SIGKILL on POSIX systems,
+// TerminateProcess on Windows), for the tests that check what a killed
+// writer leaves behind. One implementation per platform:
+// child_process_posix.cpp and child_process_windows.cpp.
 //
 // The child's standard output is either thrown away together with its
 // standard error, or read by the test through a pipe (standard error then
@@ -9,82 +11,35 @@
 #pragma once
 
 #include <cstdio>
-#include <stdexcept>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 enum class TChildOutput {
-    Discarded,  // standard output and standard error to /dev/null
+    Discarded,  // standard output and standard error to the null device
     Piped,      // standard output readable through Output()
 };
 
 class TChildProcess {
 public:
-    // Runs `program` with `arguments`, without a shell.
-    TChildProcess(const std::string& program, std::vector<std::string> arguments, TChildOutput output)
-    {
-        int pipeEnds[2] = {-1, -1};
-        if (output == TChildOutput::Piped && ::pipe(pipeEnds) != 0)
-            throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (output == TChildOutput::Piped) {
-            posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-            posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        } else {
-            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        }
-        arguments.insert(arguments.begin(), program);
-        std::vector<char*> argv;
-        for (auto& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        const int rc = ::posix_spawn(&Pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (output == TChildOutput::Piped) {
-            ::close(pipeEnds[1]);
-            if (rc != 0)
-                ::close(pipeEnds[0]);
-        }
-        if (rc != 0)
-            throw std::runtime_error("posix_spawn");
-        if (output == TChildOutput::Piped)
-            Output_ = ::fdopen(pipeEnds[0], "r");
-    }
-    ~TChildProcess()
-    {
-        if (Pid_ > 0) {
-            Kill();
-            Wait();
-        }
-        if (Output_ != nullptr)
-            std::fclose(Output_);
-    }
+    // Runs `program` with `arguments` (UTF-8), without a shell: each
+    // argument reaches the child as it is, with spaces, quotes or empty.
+    TChildProcess(const std::string& program, std::vector<std::string> arguments, TChildOutput output);
+    ~TChildProcess();
     TChildProcess(const TChildProcess&) = delete;
     TChildProcess& operator=(const TChildProcess&) = delete;
 
-    void Kill() { ::kill(Pid_, SIGKILL); }
+    // Ends the child at once, without letting it clean up.
+    void Kill();
 
-    // The exit status, or -1 after a signal.
-    int Wait()
-    {
-        int status = 0;
-        ::waitpid(Pid_, &status, 0);
-        Pid_ = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    // Waits for the child to end: its exit status, or -1 after a kill.
+    int Wait();
 
     // The child's standard output when piped; nullptr otherwise.
     std::FILE* Output() const { return Output_; }
 
 private:
-    pid_t Pid_ = 0;
+    struct TImpl;
+    std::unique_ptr<TImpl> Impl_;
     std::FILE* Output_ = nullptr;
 };
