@@ -15,11 +15,11 @@
 #include "core/store/store_file.h"
 #include "tests/core/store/store_test_support.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <unistd.h>
+#include <thread>
 
 // Makes DB's temporary file as the store does when it creates DB, with a
 // table in WAL mode, prints 0 and waits, holding it, until killed.
@@ -31,7 +31,7 @@ int HoldNewFile(const std::string& path)
         std::printf("0\n");
         std::fflush(stdout);
         for (;;)
-            ::pause();
+            std::this_thread::sleep_for(std::chrono::hours(1));
     });
     return 0;
 }

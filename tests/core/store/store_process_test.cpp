@@ -1,5 +1,5 @@
 // The store under several processes, with the child program that records
-// packets: two writing into one file at once, and one killed with SIGKILL
+// packets: two writing into one file at once, and one killed abruptly
 // at random moments while it records, started again after every kill.
 #include "core/store/album_store.h"
 #include "tests/core/store/store_test_support.h"
