@@ -1,10 +1,13 @@
 // A swap meet recorded in the albums of a real database with real
-// processes: the companion killed with SIGKILL at random moments of
-// `swapmeet --apply` leaves the meet recorded whole or not at all, and an
-// album changed by another process after the meet was arranged, or a
-// database that fails at the last album, leaves the whole meet unwritten.
+// processes: the companion killed (SIGKILL, TerminateProcess) at random
+// moments of `swapmeet --apply` leaves the meet recorded whole or not at
+// all, and an album changed by another process after the meet was
+// arranged, or a database that fails at the last album, leaves the whole
+// meet unwritten.
 #include "core/album/album_state.h"
+#include "core/files/file_system.h"
 #include "core/store/swap_meet_record.h"
+#include "tests/core/store/store_test_support.h"
 #include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +21,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -70,26 +71,6 @@ int AlbumsSwapped(const std::string& path)
     return swapped;
 }
 
-class TTempFolder {
-public:
-    TTempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "sammelbilder-meet-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp");
-        Path_ = pattern;
-    }
-    ~TTempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(Path_, ignored);
-    }
-    std::string File(const std::string& name) const { return (Path_ / name).string(); }
-
-private:
-    fs::path Path_;
-};
-
 // The companion as a child process, its output thrown away.
 class TCompanion : public TChildProcess {
 public:
@@ -109,9 +90,9 @@ std::vector<std::string> ApplyArguments(const std::string& db)
 
 void CopyDatabase(const std::string& from, const std::string& to)
 {
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-    if (fs::exists(from + "-wal"))
-        fs::copy_file(from + "-wal", to + "-wal", fs::copy_options::overwrite_existing);
+    fs::copy_file(NativePath(from), NativePath(to), fs::copy_options::overwrite_existing);
+    if (fs::exists(NativePath(from + "-wal")))
+        fs::copy_file(NativePath(from + "-wal"), NativePath(to + "-wal"), fs::copy_options::overwrite_existing);
 }
 
 TEST(SwapMeetProcessTest, AKillDuringApplyLeavesTheMeetWholeOrNotAtAll)

@@ -6,6 +6,7 @@
 
 #include "cli/cli_runner.h"
 #include "tests/support/cli_in_process.h"
+#include "tests/support/windows_command_line.h"
 
 #include "tests/support/worked_example.h"
 
@@ -26,15 +27,6 @@ struct TProcessOutcome {
     std::string Out;
     std::string Err;
 };
-
-std::wstring Widen(const std::string& text)
-{
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
 
 // A file name of its own for each call, also with tests in parallel.
 std::wstring UniqueTempPath(const wchar_t* role)
@@ -64,13 +56,12 @@ std::string TakeFile(const std::wstring& path)
     return text;
 }
 
-// Runs the program with `arguments` (UTF-8, each quoted on the command line);
-// standard output and standard error go to files, standard input is NUL.
+// Runs the program with `arguments` (UTF-8, each arriving as given);
+// standard output and standard error go to files, read as bytes, so that a
+// "\r" written by the program is seen; standard input is NUL.
 TProcessOutcome RunProgram(const std::vector<std::string>& arguments)
 {
-    std::wstring commandLine = L"\"" + Widen(SAMMELBILDER_CLI_PATH) + L"\"";
-    for (const std::string& argument : arguments)
-        commandLine += L" \"" + Widen(argument) + L"\"";
+    std::wstring commandLine = WindowsCommandLine(SAMMELBILDER_CLI_PATH, arguments);
 
     const std::wstring outPath = UniqueTempPath(L"out");
     const std::wstring errPath = UniqueTempPath(L"err");
@@ -127,6 +118,7 @@ TEST(WindowsProcess, FilesGetTheBytesOfTheInProcessRun)
         {"exact", "--help"},
         {"--version"},
         {"exact", "--album", ""},
+        {"exact", "--album", "say \"5\" in C:\\"},
         {"--seed"},
     };
     for (const auto& arguments : cases) {

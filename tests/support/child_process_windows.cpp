@@ -6,6 +6,7 @@
 // write end of one child's pipe held by another child would keep the pipe
 // open after the first ended, and the test reading it would wait forever.
 #include "tests/support/child_process.h"
+#include "tests/support/windows_command_line.h"
 
 #include "core/windows_api.h"
 
@@ -17,43 +18,6 @@
 #include <vector>
 
 namespace {
-
-std::wstring Wide(const std::string& text)
-{
-    if (text.empty())
-        return {};
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
-// Appends `argument` so that CommandLineToArgvW and the C runtime read it
-// back unchanged: quoted when it is empty or holds white space or a quote;
-// inside the quotes a quote is escaped with a backslash, and backslashes
-// count double only right before a quote (their own or the closing one).
-void AppendArgument(std::wstring& line, const std::wstring& argument)
-{
-    if (!line.empty())
-        line += L' ';
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
-        line += argument;
-        return;
-    }
-    line += L'"';
-    std::size_t backslashes = 0;
-    for (const wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        line.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-        backslashes = 0;
-        line += c;
-    }
-    line.append(2 * backslashes, L'\\');
-    line += L'"';
-}
 
 // An inheritable copy of `handle`, or nullptr when it cannot be had.
 HANDLE InheritableCopy(HANDLE handle)
@@ -99,11 +63,8 @@ struct TChildProcess::TImpl {
 TChildProcess::TChildProcess(const std::string& program, std::vector<std::string> arguments, TChildOutput output)
     : Impl_(std::make_unique<TImpl>())
 {
-    const std::wstring application = Wide(program);
-    std::wstring commandLine;
-    AppendArgument(commandLine, application);
-    for (const std::string& argument : arguments)
-        AppendArgument(commandLine, Wide(argument));
+    const std::wstring application = WideText(program);
+    std::wstring commandLine = WindowsCommandLine(program, arguments);
 
     THandles handles;
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
