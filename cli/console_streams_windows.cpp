@@ -2,6 +2,7 @@
 // UTF-16 for a console, the command line read in UTF-16.
 #include "cli/console_streams.h"
 
+#include "core/wide_text.h"
 #include "core/windows_api.h"
 #include <shellapi.h>
 
@@ -38,27 +39,6 @@ std::size_t PartialTail(const char* data, std::size_t size)
     return 0;
 }
 
-std::wstring Widen(const char* data, std::size_t size)
-{
-    if (size == 0)
-        return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, data, static_cast<int>(size), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, data, static_cast<int>(size), wide.data(), length);
-    return wide;
-}
-
-std::string Narrow(const wchar_t* text)
-{
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (length <= 1)
-        return {};
-    std::string narrow(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), length, nullptr, nullptr);
-    narrow.pop_back(); // the terminating zero
-    return narrow;
-}
-
 void Prepare(std::ostream& stream, FILE* file, DWORD handleId)
 {
     const HANDLE handle = GetStdHandle(handleId);
@@ -87,7 +67,7 @@ bool TConsoleStreamBuf::WriteWholeCharacters()
 {
     const std::size_t size = static_cast<std::size_t>(pptr() - pbase());
     const std::size_t keep = PartialTail(pbase(), size);
-    const std::wstring wide = Widen(pbase(), size - keep);
+    const std::wstring wide = Widen(std::string_view(pbase(), size - keep));
     bool written = true;
     for (std::size_t done = 0; written && done < wide.size();) {
         DWORD count = 0;

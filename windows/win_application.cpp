@@ -1,7 +1,7 @@
 #include "windows/win_application.h"
 
 #include "presentation/error_text.h"
-#include "windows/wide_text.h"
+#include "core/wide_text.h"
 #include "windows/win_error_box.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "core/errors.h"
 #include "presentation/tick_steps.h"
-#include "windows/wide_text.h"
+#include "core/wide_text.h"
 #include "windows/win_metrics.h"
 
 #include <windowsx.h>

@@ -4,7 +4,7 @@
 #include "core/simulation/simulation.h"
 #include "presentation/memo_lines.h"
 #include "presentation/report.h"
-#include "windows/wide_text.h"
+#include "core/wide_text.h"
 #include "windows/win_metrics.h"
 
 #include <commctrl.h>

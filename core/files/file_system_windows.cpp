@@ -3,6 +3,7 @@
 #include "core/files/file_system.h"
 
 #include "core/files/bounded_read.h"
+#include "core/wide_text.h"
 #include "core/windows_api.h"
 
 #include <algorithm>
@@ -14,28 +15,6 @@ namespace {
 // SQLite locks bytes near 1 GiB of a database; the lock that marks a file
 // as being made lies far beyond anything it touches.
 constexpr DWORD HeldLockOffsetHigh = 0x40000000;
-
-std::wstring Wide(const std::string& path)
-{
-    if (path.empty())
-        return {};
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(), length);
-    return wide;
-}
-
-std::string Narrow(std::wstring_view wide)
-{
-    if (wide.empty())
-        return {};
-    const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                             nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr,
-                          nullptr);
-    return text;
-}
 
 std::error_code ErrorCode(DWORD error)
 {
@@ -68,7 +47,7 @@ constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELET
 
 HANDLE OpenExisting(const std::string& path, DWORD access, DWORD flags = 0)
 {
-    return ::CreateFileW(Wide(path).c_str(), access, ShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
+    return ::CreateFileW(Widen(path).c_str(), access, ShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
 }
 
 bool LockHeld(HANDLE file, DWORD how)
@@ -82,7 +61,7 @@ bool LockHeld(HANDLE file, DWORD how)
 // device too. Reports what it is otherwise.
 HANDLE OpenToRead(const std::string& path, TFileRead& result, bool anyKind)
 {
-    const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+    const DWORD attributes = ::GetFileAttributesW(Widen(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         result.Fault = TReadFault::Folder;
         return INVALID_HANDLE_VALUE;
@@ -117,7 +96,7 @@ std::ptrdiff_t ReadSome(HANDLE file, char* buffer, std::size_t room)
 
 std::filesystem::path NativePath(const std::string& path)
 {
-    return std::filesystem::path(Wide(path));
+    return std::filesystem::path(Widen(path));
 }
 
 std::string Utf8Path(const std::filesystem::path& path)
@@ -127,7 +106,7 @@ std::string Utf8Path(const std::filesystem::path& path)
 
 std::string EnvironmentValue(const char* name)
 {
-    const wchar_t* value = ::_wgetenv(Wide(name).c_str());
+    const wchar_t* value = ::_wgetenv(Widen(name).c_str());
     return value ? Narrow(value) : "";
 }
 
@@ -152,7 +131,7 @@ TFileKind KindOf(const std::string& path, std::error_code& error)
 
 bool CanWrite(const std::string& path)
 {
-    const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+    const DWORD attributes = ::GetFileAttributesW(Widen(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY))
         return false;
     const HANDLE file = OpenExisting(path, GENERIC_WRITE);
@@ -217,7 +196,7 @@ TNewFile::TNewFile(const std::string& target) : Target_(target), Impl_(std::make
         Path_ = folder + "." + name + ".neu-" + suffix;
         // Others may read, write, rename and remove it (SQLite opens it by
         // name while it is built); the lock below marks it as ours.
-        Impl_->File = ::CreateFileW(Wide(Path_).c_str(), GENERIC_READ | GENERIC_WRITE, ShareAll, nullptr, CREATE_NEW,
+        Impl_->File = ::CreateFileW(Widen(Path_).c_str(), GENERIC_READ | GENERIC_WRITE, ShareAll, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
         if (Impl_->File == INVALID_HANDLE_VALUE && (::GetLastError() != ERROR_FILE_EXISTS || attempt > 100))
             ThrowLastError();
@@ -229,7 +208,7 @@ TNewFile::~TNewFile()
 {
     // Removed while still held, so that no one sees it unheld.
     if (!Impl_->Placed)
-        ::DeleteFileW(Wide(Path_).c_str());
+        ::DeleteFileW(Widen(Path_).c_str());
     ::CloseHandle(Impl_->File);
 }
 
@@ -254,11 +233,11 @@ bool TNewFile::PlaceUnlessTaken()
     if (!::FlushFileBuffers(Impl_->File))
         ThrowLastError();
     // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is taken.
-    if (!::MoveFileExW(Wide(Path_).c_str(), Wide(Target_).c_str(), MOVEFILE_WRITE_THROUGH)) {
+    if (!::MoveFileExW(Widen(Path_).c_str(), Widen(Target_).c_str(), MOVEFILE_WRITE_THROUGH)) {
         const DWORD error = ::GetLastError();
         if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
             throw EFileFailure(ErrorCode(error));
-        ::DeleteFileW(Wide(Path_).c_str());
+        ::DeleteFileW(Widen(Path_).c_str());
         Impl_->Placed = true;  // nothing left to remove
         return false;
     }
@@ -269,7 +248,7 @@ bool TNewFile::PlaceUnlessTaken()
 void TNewFile::PlaceReplacing()
 {
     if (!::FlushFileBuffers(Impl_->File) ||
-        !::MoveFileExW(Wide(Path_).c_str(), Wide(Target_).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        !::MoveFileExW(Widen(Path_).c_str(), Widen(Target_).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         ThrowLastError();
     Impl_->Placed = true;
 }
@@ -281,7 +260,7 @@ bool RemoveIfUnheld(const std::string& path)
         return false;
     const bool unheld = LockHeld(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY);
     if (unheld)
-        ::DeleteFileW(Wide(path).c_str());
+        ::DeleteFileW(Widen(path).c_str());
     ::CloseHandle(file);
     return unheld;
 }

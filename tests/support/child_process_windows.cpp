@@ -8,6 +8,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/windows_command_line.h"
 
+#include "core/wide_text.h"
 #include "core/windows_api.h"
 
 #include <fcntl.h>
@@ -63,7 +64,7 @@ struct TChildProcess::TImpl {
 TChildProcess::TChildProcess(const std::string& program, std::vector<std::string> arguments, TChildOutput output)
     : Impl_(std::make_unique<TImpl>())
 {
-    const std::wstring application = WideText(program);
+    const std::wstring application = Widen(program);
     std::wstring commandLine = WindowsCommandLine(program, arguments);
 
     THandles handles;

@@ -1,6 +1,6 @@
 #include "tests/support/windows_command_line.h"
 
-#include "core/windows_api.h"
+#include "core/wide_text.h"
 
 namespace {
 
@@ -33,21 +33,11 @@ void AppendArgument(std::wstring& line, const std::wstring& argument)
 
 }  // namespace
 
-std::wstring WideText(const std::string& text)
-{
-    if (text.empty())
-        return {};
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
 std::wstring WindowsCommandLine(const std::string& program, const std::vector<std::string>& arguments)
 {
     std::wstring line;
-    AppendArgument(line, WideText(program));
+    AppendArgument(line, Widen(program));
     for (const std::string& argument : arguments)
-        AppendArgument(line, WideText(argument));
+        AppendArgument(line, Widen(argument));
     return line;
 }

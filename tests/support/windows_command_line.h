@@ -8,8 +8,5 @@
 #include <string>
 #include <vector>
 
-// UTF-8 as UTF-16, the text of the system's wide functions.
-std::wstring WideText(const std::string& text);
-
 // `program` and `arguments` (UTF-8) as one command line.
 std::wstring WindowsCommandLine(const std::string& program, const std::vector<std::string>& arguments);

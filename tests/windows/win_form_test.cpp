@@ -3,7 +3,7 @@
 
 #include "core/simulation/random_source.h"
 #include "tests/support/worked_example.h"
-#include "windows/wide_text.h"
+#include "core/wide_text.h"
 #include "windows/win_error_box.h"
 #include "windows/win_form.h"
 

@@ -1,7 +1,7 @@
 // The program itself, sammelbilder.exe, as a user starts and ends it.
 #include "tests/windows/win_test_support.h"
 
-#include "windows/wide_text.h"
+#include "core/wide_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/windows/win_test_support.h"
 
-#include "windows/wide_text.h"
+#include "core/wide_text.h"
 #include "windows/win_form.h"
 
 #include <cstdio>

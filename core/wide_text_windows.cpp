@@ -1,11 +1,11 @@
-#include "windows/wide_text.h"
+#include "core/wide_text.h"
 
 #include "core/windows_api.h"
 
 #include <climits>
 #include <new>
 
-std::wstring Widen(const std::string& utf8)
+std::wstring Widen(std::string_view utf8)
 {
     if (utf8.empty())
         return {};
@@ -18,7 +18,7 @@ std::wstring Widen(const std::string& utf8)
     return wide;
 }
 
-std::string Narrow(const std::wstring& utf16)
+std::string Narrow(std::wstring_view utf16)
 {
     if (utf16.empty())
         return {};
